@@ -1,0 +1,41 @@
+#!/bin/sh
+# Installs what is missing, builds, then starts Brivantor ("start") or runs every test ("test").
+set -eu
+
+mode="${1:-start}"
+[ "$#" -gt 0 ] && shift
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BRIVANTOR_BUILD_DIR:-$root/build}"
+
+packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-multimedia-dev
+libmediainfo-dev libzip-dev libfontconfig-dev libavformat-dev libavcodec-dev libavutil-dev
+googletest libgtest-dev ffmpeg mplayer mencoder imagemagick yt-dlp dvdauthor xvfb xauth
+python3 clang-format"
+
+missing=""
+for package in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+if [ -n "$missing" ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing:$missing"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
+fi
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$(nproc)"
+
+case "$mode" in
+start)
+    exec "$build/out/brivantor" "$@" ;;
+test)
+    cd "$build"
+    exec ctest --output-on-failure -j "$(nproc)" ;;
+*)
+    echo "usage: $0 start|test" >&2
+    exit 2 ;;
+esac

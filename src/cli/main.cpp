@@ -1,0 +1,58 @@
+// brivantor-cli: the same core without windows.
+#include "ConsolePrompt.h"
+#include "app/AppCore.h"
+#include "app/Branding.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+using namespace brivantor;
+
+namespace {
+
+void printLine(const QString& text) {
+    std::printf("%s\n", qPrintable(text));
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: brivantor-cli --version | tools\n");
+    return 2;
+}
+
+int printVersion(const TBranding& branding) {
+    printLine(branding.applicationTitle() + QLatin1Char(' ') + branding.globalVars().Version);
+    return 0;
+}
+
+int printTools(const TBranding& branding, const QString& programFolder) {
+    TConsolePrompt prompt;
+    TAppCore core(prompt, branding,
+                  {programFolder, TFolderRoots::fromSystem(), TToolLocations::systemSearchPath()});
+    core.Create();
+    for (const TToolLocation& tool : core.tools().checkedTools())
+        printLine(tool.label + QStringLiteral(": ") +
+                  (tool.found ? tool.path : QStringLiteral("(missing)")));
+    return core.terminating() ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.isEmpty())
+        return usage();
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    TBranding branding;
+    if (!branding.Load(TBranding::BrandingFilePath(programFolder))) {
+        std::fprintf(stderr, "%s\n", qPrintable(branding.errorText()));
+        return 1;
+    }
+    QCoreApplication::setApplicationName(branding.applicationTitle());
+    const QString command = arguments.at(0);
+    if (command == QLatin1String("--version") || command == QLatin1String("version"))
+        return printVersion(branding);
+    if (command == QLatin1String("tools"))
+        return printTools(branding, programFolder);
+    return usage();
+}

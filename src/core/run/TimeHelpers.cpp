@@ -1,0 +1,45 @@
+#include "run/TimeHelpers.h"
+
+#include <QStringList>
+
+namespace brivantor {
+
+namespace {
+
+QString twoDigits(int value) {
+    return value <= 9 ? QLatin1Char('0') + QString::number(value) : QString::number(value);
+}
+
+} // namespace
+
+QString IntegerToTime(int time) {
+    if (time <= 0)
+        return QStringLiteral("00:00:00");
+    const int hours = time / 3600;
+    const int minutes = time / 60 - hours * 60;
+    const int seconds = time % 60;
+    return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') +
+           twoDigits(seconds);
+}
+
+int TimeToInt(const QString& timeStr) {
+    if (timeStr.size() != 8)
+        return 0;
+    const QStringList parts = timeStr.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return 0;
+    auto number = [](const QString& part) { return IsStringNumeric(part) ? part.toInt() : 0; };
+    return number(parts[0]) * 3600 + number(parts[1]) * 60 + number(parts[2]);
+}
+
+bool IsStringNumeric(const QString& str) {
+    if (str.isEmpty())
+        return false;
+    for (const QChar character : str) {
+        if (character < QLatin1Char('0') || character > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace brivantor

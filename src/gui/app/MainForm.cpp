@@ -1,0 +1,167 @@
+#include "app/MainForm.h"
+
+#include "app/AboutForm.h"
+#include "app/AppCore.h"
+#include "app/MainMenus.h"
+#include "app/WindowPlacement.h"
+#include "platform/ShellActions.h"
+#include "settings/ConversionPanel.h"
+#include "sources/SourcePanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace brivantor {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("MainForm");
+
+} // namespace
+
+TMainForm::TMainForm(TAppCore& core, TUserPrompt& prompt, const QStringList& arguments,
+                     QWidget* parent)
+    : QMainWindow(parent), FCore(core), FPrompt(prompt),
+      FStartArguments(TStartArguments::parse(arguments)) {
+    setObjectName(kWindowName);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate() {
+    setWindowTitle(FCore.applicationTitle());
+    ApplySkin();
+    FTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    FTrayIcon->setToolTip(FCore.applicationTitle());
+    CreateMenus();
+    CreatePages();
+    FStatusMain = new QLabel(this);
+    FStatusSide = new QLabel(this);
+    statusBar()->addWidget(FStatusMain, 1);
+    statusBar()->addPermanentWidget(FStatusSide);
+    TWindowPlacement::setFile(FCore.folders().positionFile());
+    FCore.Create();
+    FAboutForm = new TAboutForm(FCore.applicationTitle(), FCore.branding().globalVars(), this);
+    connect(FAboutForm, &TAboutForm::finished, this, [this] {
+        setEnabled(true);
+        raise();
+        activateWindow();
+    });
+    resize(900, 600);
+    TWindowPlacement::restore(this, kWindowName);
+}
+
+void TMainForm::ApplySkin() {
+    const QString skin = FCore.branding().globalVars().SkinName;
+    if (!skin.isEmpty() && QStyleFactory::keys().contains(skin, Qt::CaseInsensitive))
+        QApplication::setStyle(skin);
+}
+
+void TMainForm::CreateMenus() {
+    FFileMenu = menuBar()->addMenu(QStringLiteral("File"));
+    FFileMenu->addAction(QStringLiteral("Exit"), this, &TMainForm::ExitMenuClick);
+    FEditMenu = menuBar()->addMenu(QStringLiteral("Edit"));
+    FToolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
+    FHelpMenu = menuBar()->addMenu(QStringLiteral("Help"));
+    FHelpMenu->addAction(QStringLiteral("Homepage"), this, [this] {
+        TShellActions::OpenLink(FCore.branding().globalVars().HelpHomePageLink);
+    });
+    FHelpMenu->addAction(QStringLiteral("About"), this, &TMainForm::AboutMenuClick);
+}
+
+void TMainForm::CreatePages() {
+    FMainPages = new QTabWidget(this);
+    FMainPages->setObjectName(QStringLiteral("MainPages"));
+    for (const QString& caption :
+         {QStringLiteral("Video Converter"), QStringLiteral("Video Downloader"),
+          QStringLiteral("DVD Ripper")}) {
+        auto* page = new QWidget(FMainPages);
+        new QVBoxLayout(page);
+        FMainPages->addTab(page, caption);
+    }
+    setCentralWidget(FMainPages);
+
+    auto* converterSplitter = new QSplitter(Qt::Horizontal, converterPage());
+    converterSplitter->setObjectName(QStringLiteral("ConverterSplitter"));
+    FSourcePanel = new TSourcePanel(FCore, FPrompt, converterSplitter);
+    FConversionPanel = new TConversionPanel(FCore, FPrompt, converterSplitter);
+    converterSplitter->setStretchFactor(0, 3);
+    converterSplitter->setStretchFactor(1, 2);
+    converterPage()->layout()->addWidget(converterSplitter);
+    const TMainMenus menus{FFileMenu, FEditMenu, FToolsMenu, FHelpMenu};
+    FSourcePanel->populateMenus(menus);
+    FConversionPanel->populateMenus(menus);
+}
+
+QWidget* TMainForm::converterPage() const {
+    return FMainPages->widget(0);
+}
+QWidget* TMainForm::downloaderPage() const {
+    return FMainPages->widget(1);
+}
+QWidget* TMainForm::dvdPage() const {
+    return FMainPages->widget(2);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (FShownOnce)
+        return;
+    FShownOnce = true;
+    FormShow();
+}
+
+void TMainForm::FormShow() {
+    FConversionPanel->LoadProfilesAndWindowState();
+    FCore.DeleteTempImages();
+    FConversionPanel->ApplyEnablingRules();
+    if (!FStartArguments.listFile.isEmpty())
+        FSourcePanel->AddListFile(FStartArguments.listFile);
+    Q_EMIT firstShown(FStartArguments);
+    FConversionPanel->UpdateSummary();
+    FCore.LogSystemInfo();
+    // A one-pixel resize forces the layout to settle before the window comes to the front.
+    resize(width() + 1, height());
+    resize(width() - 1, height());
+    raise();
+    activateWindow();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormCloseQuery();
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormCloseQuery() {
+    FConversionPanel->SaveCodecOptions();
+}
+
+void TMainForm::FormClose() {
+    FCore.Close();
+    FConversionPanel->SaveWindowState();
+    TWindowPlacement::store(this, kWindowName);
+}
+
+void TMainForm::AboutMenuClick() {
+    setEnabled(false);
+    FAboutForm->setEnabled(true);
+    FAboutForm->show();
+    FAboutForm->raise();
+}
+
+void TMainForm::ExitMenuClick() {
+    QApplication::exit(0);
+}
+
+} // namespace brivantor

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/StartArguments.h"
+
+#include <QMainWindow>
+
+class QTabWidget;
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace brivantor {
+
+class TAppCore;
+class TAboutForm;
+class TConversionPanel;
+class TSourcePanel;
+class TUserPrompt;
+
+// The main window: three tabs (converter, downloader, DVD ripper), the main menu and the status
+// bar. It shows the core's state and forwards the user's commands to it.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TMainForm(TAppCore& core, TUserPrompt& prompt, const QStringList& arguments,
+              QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    TAppCore& core() { return FCore; }
+    TAboutForm* aboutForm() const { return FAboutForm; }
+    QTabWidget* mainPages() const { return FMainPages; }
+    QMenu* fileMenu() const { return FFileMenu; }
+    QMenu* editMenu() const { return FEditMenu; }
+    QMenu* toolsMenu() const { return FToolsMenu; }
+    QMenu* helpMenu() const { return FHelpMenu; }
+    const TStartArguments& startArguments() const { return FStartArguments; }
+    TSourcePanel* sourcePanel() const { return FSourcePanel; }
+    TConversionPanel* conversionPanel() const { return FConversionPanel; }
+    bool shownOnce() const { return FShownOnce; }
+
+    // Pages that later windows fill; each starts empty.
+    QWidget* converterPage() const;
+    QWidget* downloaderPage() const;
+    QWidget* dvdPage() const;
+
+    void AboutMenuClick();
+    void ExitMenuClick();
+
+Q_SIGNALS:
+    // Emitted once, when the window is first shown, after the start arguments were read.
+    void firstShown(const brivantor::TStartArguments& arguments);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery();
+    void FormClose();
+    void CreateMenus();
+    void CreatePages();
+    void ApplySkin();
+
+    TAppCore& FCore;
+    TUserPrompt& FPrompt;
+    TStartArguments FStartArguments;
+    QTabWidget* FMainPages = nullptr;
+    QMenu* FFileMenu = nullptr;
+    QMenu* FEditMenu = nullptr;
+    QMenu* FToolsMenu = nullptr;
+    QMenu* FHelpMenu = nullptr;
+    QLabel* FStatusMain = nullptr;
+    QLabel* FStatusSide = nullptr;
+    QSystemTrayIcon* FTrayIcon = nullptr;
+    TAboutForm* FAboutForm = nullptr;
+    TSourcePanel* FSourcePanel = nullptr;
+    TConversionPanel* FConversionPanel = nullptr;
+    bool FShownOnce = false;
+};
+
+} // namespace brivantor

@@ -1,0 +1,42 @@
+// Program entry: branding first, then the windows, then the message loop.
+#include "app/AppCore.h"
+#include "app/Branding.h"
+#include "app/BusyState.h"
+#include "app/MainForm.h"
+#include "platform/MessageBoxPrompt.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+
+using namespace brivantor;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString programFolder = QApplication::applicationDirPath();
+
+    TBranding branding;
+    if (!branding.Load(TBranding::BrandingFilePath(programFolder))) {
+        std::fprintf(stderr, "%s\n", qPrintable(branding.errorText()));
+        return 1;
+    }
+    QApplication::setApplicationName(branding.applicationTitle());
+    QApplication::setApplicationDisplayName(branding.applicationTitle());
+    QApplication::setWindowIcon(QIcon(programFolder + QStringLiteral("/icon.ico")));
+    TBusyState::instance().setCursorHook([](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+
+    TMessageBoxPrompt prompt;
+    TAppCore core(prompt, branding,
+                  {programFolder, TFolderRoots::fromSystem(), TToolLocations::systemSearchPath()});
+    TMainForm mainForm(core, prompt, app.arguments().mid(1));
+    prompt.setParent(&mainForm);
+    if (core.terminating())
+        return 1;
+    mainForm.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/UserPrompt.h"
+
+class QWidget;
+
+namespace brivantor {
+
+// Asks the user with message boxes that carry the given caption and icon.
+class TMessageBoxPrompt : public TUserPrompt {
+public:
+    explicit TMessageBoxPrompt(QWidget* parent = nullptr) : FParent(parent) {}
+    void setParent(QWidget* parent) { FParent = parent; }
+
+    void message(const QString& caption, const QString& text, TMessageIcon icon) override;
+    bool question(const QString& caption, const QString& text) override;
+
+private:
+    QWidget* FParent;
+};
+
+} // namespace brivantor

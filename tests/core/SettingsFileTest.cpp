@@ -1,0 +1,98 @@
+#include "settings/SettingsFile.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace brivantor;
+
+namespace {
+
+QString settingsIn(const QTemporaryDir& folder) {
+    return folder.filePath(QStringLiteral("Settings.ini"));
+}
+
+} // namespace
+
+TEST(SettingsFile, SectionsAndKeysIgnoreCase) {
+    QTemporaryDir folder;
+    TSettingsFile file(settingsIn(folder));
+    file.writeInteger(QStringLiteral("Options"), QStringLiteral("VEncoder"), 4);
+    file.writeBool(QStringLiteral("options"), QStringLiteral("trim"), false);
+    file.writeInteger(QStringLiteral("Effect"), QStringLiteral("Crop"), 1);
+    file.writeInteger(QStringLiteral("effect"), QStringLiteral("rotate"), 2);
+    ASSERT_TRUE(file.save());
+
+    const QString text = test::readTextFile(settingsIn(folder));
+    EXPECT_EQ(text.count(QStringLiteral("[Options]"), Qt::CaseInsensitive), 1)
+        << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("[Effect]"), Qt::CaseInsensitive), 1) << text.toStdString();
+
+    const TSettingsFile reread(settingsIn(folder));
+    EXPECT_EQ(reread.readInteger(QStringLiteral("OPTIONS"), QStringLiteral("vencoder"), 0), 4);
+    EXPECT_FALSE(reread.readBool(QStringLiteral("Options"), QStringLiteral("TRIM"), true));
+    EXPECT_EQ(reread.readInteger(QStringLiteral("EFFECT"), QStringLiteral("Rotate"), 0), 2);
+}
+
+TEST(SettingsFile, ValuesAndDefaults) {
+    QTemporaryDir folder;
+    test::writeTextFile(settingsIn(folder), QStringLiteral("\xEF\xBB\xBF"
+                                                           "garbage line\r\n"
+                                                           "[Options]\r\n"
+                                                           "Bool2=2\r\n"
+                                                           "BoolNeg=-1\r\n"
+                                                           "BoolZero=0\r\n"
+                                                           "BoolText=yes\r\n"
+                                                           "Int= 42 \r\n"
+                                                           "IntBad=4x\r\n"
+                                                           "IntEmpty=\r\n"
+                                                           "Text=  C:/some folder/ \r\n"
+                                                           "=novalue\r\n"
+                                                           "[Options]\r\n"
+                                                           "Int=7\r\n"));
+    const TSettingsFile file(settingsIn(folder));
+    const QString options = QStringLiteral("Options");
+    EXPECT_TRUE(file.readBool(options, QStringLiteral("Bool2"), false));
+    EXPECT_TRUE(file.readBool(options, QStringLiteral("BoolNeg"), false));
+    EXPECT_FALSE(file.readBool(options, QStringLiteral("BoolZero"), true));
+    EXPECT_TRUE(file.readBool(options, QStringLiteral("BoolText"), true)); // unreadable: default
+    EXPECT_FALSE(file.readBool(options, QStringLiteral("BoolText"), false));
+    EXPECT_EQ(file.readInteger(options, QStringLiteral("Int"), 0), 42);
+    EXPECT_EQ(file.readInteger(options, QStringLiteral("IntBad"), 5), 5);
+    EXPECT_EQ(file.readInteger(options, QStringLiteral("IntEmpty"), 5), 5);
+    EXPECT_EQ(file.readInteger(options, QStringLiteral("Missing"), -1), -1);
+    EXPECT_EQ(file.readInteger(QStringLiteral("NoSection"), QStringLiteral("Int"), 3), 3);
+    EXPECT_EQ(file.readString(options, QStringLiteral("Text"), QString()),
+              QStringLiteral("C:/some folder/"));
+    EXPECT_EQ(file.readString(options, QStringLiteral("Missing"), QStringLiteral("d")),
+              QStringLiteral("d"));
+}
+
+TEST(SettingsFile, SaveKeepsForeignLinesAndReplacesAtomically) {
+    QTemporaryDir folder;
+    test::writeTextFile(settingsIn(folder),
+                        QStringLiteral("; comment\n[gif]\nfps=10\nnot a key\n"));
+    TSettingsFile file(settingsIn(folder));
+    file.writeInteger(QStringLiteral("GIF"), QStringLiteral("width"), 320);
+    file.writeString(QStringLiteral("Options"), QStringLiteral("Out"),
+                     QStringLiteral("two\nlines"));
+    ASSERT_TRUE(file.save());
+    const QString text = test::readTextFile(settingsIn(folder));
+    EXPECT_TRUE(text.contains(QStringLiteral("; comment")));
+    EXPECT_TRUE(text.contains(QStringLiteral("not a key")));
+    EXPECT_TRUE(text.contains(QStringLiteral("fps=10\nwidth=320\nnot a key")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Out=two lines")));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(SettingsFile, SaveIntoAMissingFolderFails) {
+    QTemporaryDir folder;
+    TSettingsFile file(folder.filePath(QStringLiteral("gone/Settings.ini")));
+    file.writeInteger(QStringLiteral("Options"), QStringLiteral("VEncoder"), 9);
+    EXPECT_FALSE(file.save());
+    EXPECT_TRUE(file.errorText().contains(QStringLiteral("gone/Settings.ini")));
+}
