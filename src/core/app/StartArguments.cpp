@@ -20,4 +20,9 @@ TStartArguments TStartArguments::parse(const QStringList& arguments) {
     return result;
 }
 
+bool TStartArguments::namesMissingListFile() const {
+    return ignoredFirstArgument.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) &&
+           !QFileInfo(ignoredFirstArgument).isFile();
+}
+
 } // namespace brivantor

@@ -11,6 +11,9 @@ struct TStartArguments {
     bool runAsap = false;
     QString ignoredFirstArgument; // a first argument that is not an existing list file
 
+    // True when the first argument names a ".txt" list file that is not there.
+    bool namesMissingListFile() const;
+
     // `arguments` without the program name.
     static TStartArguments parse(const QStringList& arguments);
 };

@@ -5,6 +5,7 @@
 #include "app/MainMenus.h"
 #include "app/WindowPlacement.h"
 #include "platform/ShellActions.h"
+#include "platform/UserPrompt.h"
 #include "settings/ConversionPanel.h"
 #include "sources/SourcePanel.h"
 
@@ -127,6 +128,11 @@ void TMainForm::FormShow() {
     FConversionPanel->ApplyEnablingRules();
     if (!FStartArguments.listFile.isEmpty())
         FSourcePanel->AddListFile(FStartArguments.listFile);
+    else if (FStartArguments.namesMissingListFile())
+        FPrompt.message(QStringLiteral("Error"),
+                        QStringLiteral("Cannot find list file ") +
+                            FStartArguments.ignoredFirstArgument,
+                        TMessageIcon::Error);
     Q_EMIT firstShown(FStartArguments);
     FConversionPanel->UpdateSummary();
     FCore.LogSystemInfo();
