@@ -29,9 +29,11 @@ int printTools(const TBranding& branding, const QString& programFolder) {
     TAppCore core(prompt, branding,
                   {programFolder, TFolderRoots::fromSystem(), TToolLocations::systemSearchPath()});
     core.Create();
-    for (const TToolLocation& tool : core.tools().checkedTools())
-        printLine(tool.label + QStringLiteral(": ") +
-                  (tool.found ? tool.path : QStringLiteral("(missing)")));
+    for (const TToolLocation& tool : core.tools().checkedTools()) {
+        const QString where =
+            tool.found ? tool.path : QStringLiteral("(missing: ") + tool.reason + QLatin1Char(')');
+        printLine(tool.label + QStringLiteral(": ") + where);
+    }
     return core.terminating() ? 1 : 0;
 }
 

@@ -50,7 +50,7 @@ TEST(Programs, CliToolsReportsMissingToolsInOrder) {
         at = found;
     }
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput())
-                    .contains(QStringLiteral("ffmpeg: (missing)")));
+                    .contains(QStringLiteral("ffmpeg: (missing: ")));
 }
 
 TEST(Programs, DamagedBrandingEndsBeforeAnyWindow) {
