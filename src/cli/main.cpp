@@ -1,5 +1,6 @@
 // brivantor-cli: the same core without windows.
 #include "ConsolePrompt.h"
+#include "ProfilesCommand.h"
 #include "app/AppCore.h"
 #include "app/Branding.h"
 
@@ -56,5 +57,7 @@ int main(int argc, char** argv) {
         return printVersion(branding);
     if (command == QLatin1String("tools"))
         return printTools(branding, programFolder);
+    if (command == QLatin1String("profiles"))
+        return runProfilesCommand(branding, programFolder);
     return usage();
 }

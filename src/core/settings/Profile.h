@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace brivantor {
+
+class TSettingsFile;
+struct ConversionSettings;
+
+// The values of one profile file (section `Main`), as the profile editor shows them: row numbers
+// for the fixed lists, label texts for the editable ones. The member initialisers are the
+// defaults of missing keys.
+struct TProfile {
+    int VCodec = 2;
+    QString VBitrate = QStringLiteral("1024");
+    QString VideoSize = QStringLiteral("512x384");
+    QString Width = QStringLiteral("512");
+    QString Height = QStringLiteral("320");
+    QString FPS = QStringLiteral("25");
+    int VAR = 1;
+    int ACodec = 1;
+    QString ABitrate = QStringLiteral("128");
+    int ASR = 5;
+    int AChan = 1;
+    int Encoder = 1;
+    int Container = 2;
+    QString CustomAudio;
+    QString CustomVideo;
+
+    bool operator==(const TProfile&) const = default;
+
+    // Reads every key; missing or unreadable ones keep their defaults, rows beyond their lists
+    // select nothing, and "(PAL)" is removed from the size texts in any letter case.
+    void Read(const TSettingsFile& file);
+    // Writes all fifteen keys.
+    void Write(TSettingsFile& file) const;
+    // Copies the profile into the conversion settings. The custom texts go to the FFmpeg fields
+    // when the profile's encoder is FFmpeg, otherwise to the MEncoder fields; no switch changes.
+    void ApplyTo(ConversionSettings& settings) const;
+    // The values the editor shows for the current conversion settings.
+    static TProfile FromSettings(const ConversionSettings& settings);
+};
+
+} // namespace brivantor

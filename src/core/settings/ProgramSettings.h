@@ -1,0 +1,77 @@
+#pragma once
+
+#include "settings/FontInfoPair.h"
+
+#include <QString>
+
+namespace brivantor {
+
+class TSettingsFile;
+
+// The program-wide options of the settings window. The member initialisers are the values of a
+// fresh `Settings.ini`, except `ProcessNumber`, whose default depends on the machine, and the
+// font choice, which depends on the font list.
+struct ProgramSettings {
+    // "General"
+    bool CheckUpdates = true;
+    QString DefaultAudioLanguages = QStringLiteral("english;eng;en");
+    QString DefaultSubtitleLanguages = QStringLiteral("english;eng;en");
+
+    // "Subtitle"
+    int SubtitleCodePageIndex = 0;
+    int SubtitleFontIndex = 0;
+    int SubtitleAutoScale = 3;
+    QString SubtitleDefaultScale = QStringLiteral("15");
+    int SubtitlePosition = 100;
+    bool KeepSSAStyles = true;
+
+    // "Encoding"
+    int ProcessNumber = 0; // row of "1" .. "16"
+    bool UseThreads = false;
+    int PostEncodeAction = 0; // not stored
+    bool DeleteUnfinished = true;
+    bool SingleProcessX264 = true;
+    bool NoFolderStructure = false;
+    bool CopyDate = false;
+    bool DontTrim = true;
+    bool PlaySound = true;
+    int OverwriteChoice = 0; // not stored
+
+    // "Video Downloader"
+    QString PreferredFormat = QStringLiteral("mp4, 1920x1080, DASH, video");
+    bool DashAudio = true; // not stored: on in every run
+    int DownloadCount = 1;
+    bool NoDoubleDownload = true;
+    bool NoThumbnails = false;
+
+    // The "Fonts:" list; `SubtitleFontIndex` indexes it.
+    TFontInfoList FFontInfos;
+
+    static constexpr int SubtitlePositionMax = 100;
+    static constexpr int DownloadCountMin = 1;
+    static constexpr int DownloadCountMax = 8;
+
+    bool operator==(const ProgramSettings&) const = default;
+
+    // The stored default of `ProcessNumber`: (processors, limited to 1..16) - 1.
+    static int DefaultProcessNumber(int processors);
+    // The row the settings window preselects before loading: (processors - 1), at most row 7.
+    static int InitialProcessNumber(int processors);
+
+    // Fills the font list; the first font is selected, an empty list selects nothing.
+    void SetFontList(const TFontInfoList& fonts);
+    void LoadProgramSettings(const TSettingsFile& file, int processors);
+    void SaveProgramSettings(TSettingsFile& file) const;
+    // The settings window's "Reset" (after the user agreed).
+    void Reset(int processors);
+    // The process-count "Reset": one process per logical processor.
+    void ResetProcessNumber(int processors);
+
+    // Number of parallel encoder processes the choice stands for, at least 1.
+    int processCount() const;
+    // File and name of the selected font; empty when none is selected.
+    QString fontFilePath() const;
+    QString fontName() const;
+};
+
+} // namespace brivantor
