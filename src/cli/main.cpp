@@ -1,5 +1,6 @@
 // brivantor-cli: the same core without windows.
 #include "ConsolePrompt.h"
+#include "ProbeCommand.h"
 #include "ProfilesCommand.h"
 #include "app/AppCore.h"
 #include "app/Branding.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
         return printVersion(branding);
     if (command == QLatin1String("tools"))
         return printTools(branding, programFolder);
+    if (command == QLatin1String("probe"))
+        return runProbeCommand(arguments.mid(1), programFolder, branding);
     if (command == QLatin1String("profiles"))
         return runProfilesCommand(branding, programFolder);
     return usage();

@@ -1,0 +1,308 @@
+#include "sources/FileInfoExtractor.h"
+
+#include "log/AppLog.h"
+#include "platform/ArgumentLine.h"
+#include "platform/ConsoleProcess.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <array>
+#include <utility>
+
+namespace brivantor {
+
+namespace {
+
+const QString kNoDuration = QStringLiteral("00:00:00.00");
+
+// Keeps the text before `marker`, or all of it when the marker is absent.
+QString cutBefore(const QString& text, QChar marker) {
+    const qsizetype position = text.indexOf(marker);
+    return position < 0 ? text : text.left(position);
+}
+
+// The first `count` characters; none when `count` is not positive.
+QString firstChars(const QString& text, qsizetype count) {
+    return count > 0 ? text.left(count) : QString();
+}
+
+struct TExtensionRow {
+    std::initializer_list<const char*> words;
+    const char* extension;
+};
+
+} // namespace
+
+TFileInfoExtractor::TFileInfoExtractor(const QString& FFmpegPath, const QString& MEncoderPath,
+                                       QObject* parent)
+    : QObject(parent), FMencoderProcess(new TConsoleProcess(this)),
+      FFFMpegProcess(new TConsoleProcess(this)), FDurationStr(kNoDuration) {
+    FFFMpegProcess->setProgram(FFmpegPath);
+    FMencoderProcess->setProgram(MEncoderPath);
+    for (TConsoleProcess* process : {FFFMpegProcess, FMencoderProcess}) {
+        process->setPriority(TProcessPriority::Idle);
+        process->setCaptureMode(TCaptureMode::Merged);
+    }
+    connect(FFFMpegProcess, &TConsoleProcess::finished, this,
+            &TFileInfoExtractor::FFMpegProcessTerminate);
+    connect(FMencoderProcess, &TConsoleProcess::finished, this,
+            &TFileInfoExtractor::FMEncoderProcessTerminate);
+}
+
+TFileInfoExtractor::~TFileInfoExtractor() = default;
+
+QString TFileInfoExtractor::FFmpegCommandLine(const QString& fileName) {
+    return QStringLiteral("-y -i ") + TArgumentLine::quoted(fileName);
+}
+
+QString TFileInfoExtractor::MPlayerCommandLine(const QString& fileName) {
+    return QStringLiteral(" -identify -frames 0 -vo null -ao null ") +
+           TArgumentLine::quoted(fileName);
+}
+
+void TFileInfoExtractor::Reset(const QString& fileName) {
+    FAudioStreams.clear();
+    FAudioIndexes.clear();
+    FSubtitleFiles.clear();
+    FSubtitleTracks.clear();
+    FSubtitleTrackIndexes.clear();
+    FAudioExtensions.clear();
+    FAudioMencoderIndexes.clear();
+    FFFmpegVideoIndex = -1;
+    FMencoderVideoIndex = -1;
+    FDurationStr = kNoDuration;
+    FFileName = fileName;
+    FErrorString.clear();
+    FParseError.clear();
+}
+
+bool TFileInfoExtractor::Start(const QString& FileName) {
+    Reset(FileName);
+    FindSubtitleFiles();
+    FFFMpegProcess->setCommandLine(FFmpegCommandLine(FileName));
+    FMencoderProcess->setCommandLine(MPlayerCommandLine(FileName));
+    if (!FFFMpegProcess->run()) {
+        FErrorString = FFFMpegProcess->errorString();
+        FFFMpegStatus = TStatus::Done;
+        FMEncoderStatus = TStatus::Done;
+        return false;
+    }
+    FFFMpegStatus = TStatus::Reading;
+    if (!FMencoderProcess->run()) {
+        // FFmpeg is already running: end it and let its handler clear the busy state, so that
+        // nothing of this failed start is left behind.
+        FErrorString = FMencoderProcess->errorString();
+        FMEncoderStatus = TStatus::Done;
+        FStarting = true;
+        FFFMpegProcess->kill();
+        FFFMpegProcess->waitForFinished();
+        FStarting = false;
+        return false;
+    }
+    FMEncoderStatus = TStatus::Reading;
+    return true;
+}
+
+void TFileInfoExtractor::Stop() {
+    FFFMpegProcess->kill();
+    FMencoderProcess->kill();
+}
+
+void TFileInfoExtractor::FindSubtitleFiles() {
+    const QFileInfo file(FFileName);
+    if (!file.isFile())
+        return;
+    const QString stem = file.dir().filePath(file.completeBaseName());
+    for (const char* extension : {".srt", ".idx", ".ass", ".sub"}) {
+        const QString candidate = stem + QLatin1String(extension);
+        if (QFileInfo(candidate).isFile())
+            FSubtitleFiles.append(candidate);
+    }
+}
+
+QString TFileInfoExtractor::AudioCodecExtension(const QString& codec) {
+    static const std::array<TExtensionRow, 9> rows{{
+        {{"vorbis"}, ".ogg"},
+        {{"mp3", "lame", "mpeg", "mpa1l3"}, ".mp3"},
+        {{"aac"}, ".m4a"},
+        {{"truehd"}, ".thd"},
+        {{"ac3"}, ".ac3"},
+        {{"wav", "pcm"}, ".wav"},
+        {{"mp2", "mpa1l2"}, ".mp2"},
+        {{"amr"}, ".amr"},
+        {{"flac"}, ".flac"},
+    }};
+    const QString text = codec.trimmed();
+    for (const TExtensionRow& row : rows) {
+        for (const char* word : row.words) {
+            if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
+                return QLatin1String(row.extension);
+        }
+    }
+    return {};
+}
+
+void TFileInfoExtractor::FFMpegProcessTerminate() {
+    FFFMpegStatus = TStatus::Reading;
+    ParseFFmpegOutput(FFFMpegProcess->consoleOutput());
+    FFFMpegStatus = TStatus::Done;
+    finishHandler();
+}
+
+void TFileInfoExtractor::FMEncoderProcessTerminate() {
+    FMEncoderStatus = TStatus::Reading;
+    ParseMPlayerOutput(FMencoderProcess->consoleOutput());
+    FMEncoderStatus = TStatus::Done;
+    finishHandler();
+}
+
+void TFileInfoExtractor::finishHandler() {
+    if (!IsBusy() && !FStarting)
+        Q_EMIT done();
+}
+
+bool TFileInfoExtractor::toIndex(const QString& text, int& value) {
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok, 10);
+    if (ok) {
+        value = number;
+        return true;
+    }
+    FParseError = QStringLiteral("'%1' is not a valid integer value").arg(text);
+    AddToLog(0, QStringLiteral("Error while reading the streams of ") + FFileName +
+                    QStringLiteral(": ") + FParseError);
+    return false;
+}
+
+void TFileInfoExtractor::ParseFFmpegOutput(const QStringList& lines) {
+    for (const QString& rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        TLineResult result = TLineResult::Skipped;
+        if (line.left(8) == QLatin1String("Stream #")) {
+            if (line.contains(QLatin1String("Audio:"), Qt::CaseInsensitive))
+                result = parseAudioStream(line);
+            else if (line.contains(QLatin1String(": Video:"), Qt::CaseInsensitive))
+                result = parseVideoStream(line);
+        } else if (line.left(10) == QLatin1String("Duration: ")) {
+            parseDuration(line);
+        }
+        if (result == TLineResult::Failed)
+            return;
+    }
+}
+
+// "Stream #0:1(eng): Audio: aac (LC), 48000 Hz, ..." gives the label "ENG, AAC (LC), 48000 HZ,
+// ...", the index 1 and the extension ".m4a".
+TFileInfoExtractor::TLineResult TFileInfoExtractor::parseAudioStream(const QString& line) {
+    const QString text = line.mid(8);
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    const qsizetype close = text.indexOf(QLatin1Char(')'));
+    QString language =
+        open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toUpper() : QString();
+    QString prefix = open >= 0 ? text.left(open).trimmed() : QString();
+    if (prefix.isEmpty()) {
+        const qsizetype audioMark = text.indexOf(QLatin1String(": Audio:"));
+        language = QStringLiteral("Und");
+        prefix = firstChars(text, audioMark + 1).trimmed();
+        if (audioMark < 0 || prefix.isEmpty())
+            return TLineResult::Skipped;
+    }
+    const QStringList numbers = prefix.split(QLatin1Char(':'));
+    if (numbers.size() < 2)
+        return TLineResult::Skipped;
+    const qsizetype audio = text.indexOf(QLatin1String("Audio:"), 0, Qt::CaseInsensitive);
+    const QString description = text.mid(audio + 7).trimmed().toUpper();
+    const qsizetype comma = description.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return TLineResult::Skipped;
+    int index = 0;
+    if (!toIndex(cutBefore(numbers.at(1), QLatin1Char('[')), index))
+        return TLineResult::Failed;
+    FAudioExtensions.append(AudioCodecExtension(description.left(comma).toLower()));
+    FAudioIndexes.append(index);
+    FAudioStreams.append(language + QStringLiteral(", ") + description);
+    return TLineResult::Used;
+}
+
+// "Stream #0:0: Video: ..." gives the FFmpeg video index 0; a later video stream wins.
+TFileInfoExtractor::TLineResult TFileInfoExtractor::parseVideoStream(const QString& line) {
+    const QString text = line.mid(8);
+    const qsizetype videoMark = text.indexOf(QLatin1String(": Video:"), 0, Qt::CaseInsensitive);
+    const QStringList numbers = text.left(videoMark).split(QLatin1Char(':'));
+    if (numbers.size() != 2)
+        return TLineResult::Skipped;
+    const QString number = cutBefore(cutBefore(numbers.at(1), QLatin1Char('[')), QLatin1Char('('));
+    return toIndex(number, FFFmpegVideoIndex) ? TLineResult::Used : TLineResult::Failed;
+}
+
+// "Duration: 00:01:02.03, start: ..." keeps "00:01:02"; "Duration: N/A, ..." gives "".
+void TFileInfoExtractor::parseDuration(const QString& line) {
+    const QString text = line.mid(10);
+    const qsizetype start = text.indexOf(QLatin1String(", start:"));
+    if (start >= 0) {
+        FDurationStr = firstChars(text, start - 3);
+        return;
+    }
+    const qsizetype bitrate = text.indexOf(QLatin1String(", bitrate"));
+    if (bitrate >= 0)
+        FDurationStr = firstChars(text, bitrate - 3);
+}
+
+void TFileInfoExtractor::ParseMPlayerOutput(const QStringList& lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        bool ok = true;
+        if (line.left(15) == QLatin1String("ID_SUBTITLE_ID="))
+            ok = parseSubtitleId(lines, i) != TLineResult::Failed;
+        else if (line.left(12) == QLatin1String("ID_AUDIO_ID=")) {
+            int id = 0;
+            ok = toIndex(line.mid(12), id);
+            if (ok)
+                FAudioMencoderIndexes.append(id);
+        } else if (line.left(12) == QLatin1String("ID_VIDEO_ID=")) {
+            ok = toIndex(line.mid(12), FMencoderVideoIndex);
+        }
+        if (!ok)
+            return;
+    }
+}
+
+// A subtitle id is listed only when its "_LANG=" line follows at once and a name line (its own
+// "_NAME=" line or the demuxer's "[lavf] stream" line) follows that.
+TFileInfoExtractor::TLineResult TFileInfoExtractor::parseSubtitleId(const QStringList& lines,
+                                                                    qsizetype index) {
+    const QString id = lines.at(index).trimmed().mid(15);
+    if (index + 2 >= lines.size())
+        return TLineResult::Skipped;
+    const QString languageLine = lines.at(index + 1).trimmed();
+    const QString languageMark = QStringLiteral("ID_SID_") + id + QStringLiteral("_LANG=");
+    if (!languageLine.startsWith(languageMark))
+        return TLineResult::Skipped;
+    const QString language = languageLine.mid(languageMark.size());
+    const QString nameLine = lines.at(index + 2).trimmed();
+    const QString nameMark = QStringLiteral("ID_SID_") + id + QStringLiteral("_NAME=");
+    QString name;
+    if (nameLine.startsWith(nameMark)) {
+        name = nameLine.mid(nameMark.size());
+    } else if (nameLine.left(14) == QLatin1String("[lavf] stream ")) {
+        const qsizetype colon = nameLine.indexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            const qsizetype comma = nameLine.indexOf(QLatin1Char(','), colon + 1);
+            name =
+                (comma < 0 ? nameLine.mid(colon + 1) : nameLine.mid(colon + 1, comma - colon - 1))
+                    .trimmed();
+        } else {
+            name = QStringLiteral("Subtitle ") + QString::number(FSubtitleTracks.size() + 1);
+        }
+    } else {
+        return TLineResult::Skipped;
+    }
+    int number = 0;
+    if (!toIndex(id, number))
+        return TLineResult::Failed;
+    FSubtitleTrackIndexes.append(number);
+    FSubtitleTracks.append((language + QStringLiteral(", ") + name).toUpper());
+    return TLineResult::Used;
+}
+
+} // namespace brivantor

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace brivantor {
+
+class TConsoleProcess;
+
+// Finds out what a media file holds before it joins the source list. FFmpeg (given only an
+// input, so it lists the streams and stops) supplies the duration, its video index and the audio
+// streams; MPlayer in identify mode supplies its own video and audio ids and the embedded
+// subtitle tracks. Both run at once; each end handler parses its tool's output. The lists are
+// emptied at every start, so a caller copies what it needs before the next one.
+class TFileInfoExtractor : public QObject {
+    Q_OBJECT
+public:
+    enum class TStatus { Reading, Done };
+
+    // `MEncoderPath` is the program run in identify mode; the main window passes MPlayer.
+    TFileInfoExtractor(const QString& FFmpegPath, const QString& MEncoderPath,
+                       QObject* parent = nullptr);
+    ~TFileInfoExtractor() override;
+
+    // Probes one file and returns at once; `done` follows when both tools have ended. False when
+    // a tool could not be started (`errorString()` says why); then nothing is left running and
+    // no `done` follows.
+    bool Start(const QString& FileName);
+    // Ends whichever tool still runs; its end handler still runs and `done` still follows.
+    void Stop();
+
+    TStatus FFMpegStatus() const { return FFFMpegStatus; }
+    TStatus MEncoderStatus() const { return FMEncoderStatus; }
+    bool IsBusy() const {
+        return FFFMpegStatus == TStatus::Reading || FMEncoderStatus == TStatus::Reading;
+    }
+    QString FileName() const { return FFileName; }
+    const QStringList& SubtitleFiles() const { return FSubtitleFiles; }
+    const QStringList& SubtitleTracks() const { return FSubtitleTracks; }
+    const QList<int>& SubtitleTrackIndexes() const { return FSubtitleTrackIndexes; }
+    const QStringList& AudioStreams() const { return FAudioStreams; }
+    const QList<int>& AudioIndexes() const { return FAudioIndexes; }
+    const QList<int>& AudioMencoderIndexes() const { return FAudioMencoderIndexes; }
+    const QStringList& AudioExtensions() const { return FAudioExtensions; }
+    QString DurationStr() const { return FDurationStr; }
+    int FFmpegVideoID() const { return FFFmpegVideoIndex; }
+    int MEncoderVideoID() const { return FMencoderVideoIndex; }
+
+    QString errorString() const { return FErrorString; }
+    // What stopped the last parse of a tool's output early; empty when nothing did.
+    QString parseError() const { return FParseError; }
+
+    // The argument lines of the two tools for one file.
+    static QString FFmpegCommandLine(const QString& fileName);
+    static QString MPlayerCommandLine(const QString& fileName);
+    // A file extension suited to an audio codec description; empty when none fits.
+    static QString AudioCodecExtension(const QString& codec);
+
+    // Parse the captured output of each tool into the lists; the end handlers call them.
+    void ParseFFmpegOutput(const QStringList& lines);
+    void ParseMPlayerOutput(const QStringList& lines);
+    // Collects the subtitle files lying beside `FFileName`.
+    void FindSubtitleFiles();
+    // Empties every result and names the file the next results belong to.
+    void Reset(const QString& fileName);
+
+Q_SIGNALS:
+    // Both tools have ended and their output is parsed.
+    void done();
+
+private:
+    enum class TLineResult { Used, Skipped, Failed };
+
+    void FFMpegProcessTerminate();
+    void FMEncoderProcessTerminate();
+    void finishHandler();
+    TLineResult parseAudioStream(const QString& line);
+    TLineResult parseVideoStream(const QString& line);
+    void parseDuration(const QString& line);
+    TLineResult parseSubtitleId(const QStringList& lines, qsizetype index);
+    bool toIndex(const QString& text, int& value);
+
+    TConsoleProcess* FMencoderProcess;
+    TConsoleProcess* FFFMpegProcess;
+    TStatus FFFMpegStatus = TStatus::Reading;
+    TStatus FMEncoderStatus = TStatus::Reading;
+    QString FFileName;
+    QStringList FSubtitleFiles;
+    QStringList FSubtitleTracks;
+    QList<int> FSubtitleTrackIndexes;
+    QStringList FAudioStreams;
+    QList<int> FAudioIndexes;
+    QList<int> FAudioMencoderIndexes;
+    int FMencoderVideoIndex = -1;
+    int FFFmpegVideoIndex = -1;
+    QString FDurationStr;
+    QStringList FAudioExtensions;
+    QString FErrorString;
+    QString FParseError;
+    // Set while a failed start cleans up, when no `done` is due.
+    bool FStarting = false;
+};
+
+} // namespace brivantor

@@ -1,0 +1,338 @@
+#include "sources/SourceAdder.h"
+
+#include "log/AppLog.h"
+#include "platform/ArgumentLine.h"
+#include "platform/UserPrompt.h"
+#include "run/TimeHelpers.h"
+#include "sources/FileInfoExtractor.h"
+#include "sources/FolderTreeSearch.h"
+#include "sources/SourceDuration.h"
+#include "sources/SourceExtensions.h"
+#include "sources/SourceList.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace brivantor {
+
+namespace {
+
+const QString kNotCarried = QStringLiteral(
+    "Not added, the name cannot be passed to the tools (it holds a double quote or a line "
+    "break): ");
+
+bool isListFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+}
+
+void sortByName(QStringList& paths) {
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+} // namespace
+
+TSourceAdder::TSourceAdder(TSourceList& list, TFileInfoExtractor& probe, TUserPrompt& prompt,
+                           bool& stopFlag, QObject* parent)
+    : QObject(parent), FList(list), FProbe(probe), FPrompt(prompt),
+      FFileAddingStoppedByUser(stopFlag), FLanguageSource([] { return TDefaultLanguages{}; }) {}
+
+void TSourceAdder::setSettingsFile(const QString& settingsFile) {
+    FLanguageSource = [settingsFile] { return TDefaultLanguages::FromSettingsFile(settingsFile); };
+}
+
+TDefaultLanguages TSourceAdder::currentLanguages() const {
+    return FFrameLanguages ? *FFrameLanguages : FLanguageSource();
+}
+
+void TSourceAdder::refuse(const QString& path, TAddOutcome outcome, const QString& message,
+                          bool log) {
+    if (log)
+        AddToLog(0, message);
+    Q_EMIT sourceRefused(path, outcome, message);
+}
+
+TAddOutcome TSourceAdder::AddSourceFile(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        refuse(path, TAddOutcome::NotFound, QStringLiteral("File not found: ") + path, false);
+        return TAddOutcome::NotFound;
+    }
+    // Absolute, so that a name beginning with "-" never reads as an option to a tool.
+    const QString filePath = info.absoluteFilePath();
+    if (!TArgumentLine::canCarryPath(filePath)) {
+        refuse(filePath, TAddOutcome::NameNotCarried, kNotCarried + filePath, true);
+        FNamesNotCarried.append(filePath);
+        if (!FAdding)
+            reportProblems();
+        return TAddOutcome::NameNotCarried;
+    }
+    if (!FProbe.Start(filePath)) {
+        FFailure = QStringLiteral("Cannot probe ") + filePath + QStringLiteral(": ") +
+                   FProbe.errorString();
+        refuse(filePath, TAddOutcome::ProbeFailed, FFailure, true);
+        if (!FAdding)
+            reportProblems();
+        return TAddOutcome::ProbeFailed;
+    }
+    if (!waitForProbe()) {
+        refuse(filePath, TAddOutcome::Aborted, QStringLiteral("Aborted: ") + filePath, false);
+        return TAddOutcome::Aborted;
+    }
+    const int duration = TSourceDuration::Seconds(FProbe.DurationStr(), filePath);
+    if (duration < 1) {
+        refuse(filePath, TAddOutcome::ZeroDuration, QStringLiteral("Duration is zero: ") + filePath,
+               true);
+        return TAddOutcome::ZeroDuration;
+    }
+    appendItem(filePath, duration);
+    return TAddOutcome::Added;
+}
+
+void TSourceAdder::appendItem(const QString& filePath, int duration) {
+    auto item = std::make_unique<TFileInfoItem>();
+    item->StartPosition = 0;
+    item->EndPosition = duration;
+    item->SubtitleFiles = FProbe.SubtitleFiles();
+    item->SubtitleTracks = FProbe.SubtitleTracks();
+    item->SubtitleTrackIndexes = FProbe.SubtitleTrackIndexes();
+    item->AudioTracks = FProbe.AudioStreams();
+    item->AudioIDs = FProbe.AudioIndexes();
+    item->AudioMencoderIDs = FProbe.AudioMencoderIndexes();
+    item->AudioExtensions = FProbe.AudioExtensions();
+    item->SubtitleIndex = item->SubtitleFiles.isEmpty() ? -1 : 0;
+    item->SelectedSubtitleType =
+        item->SubtitleFiles.isEmpty() ? TSubtitleType::embedded : TSubtitleType::subfile;
+    item->SubtitleDelay = 0;
+    item->AudioDelay = 0;
+    const TDefaultLanguages languages = currentLanguages();
+    item->SubtitleTrackIndex =
+        TDefaultLanguages::SelectDefaultTrack(item->SubtitleTracks, languages.subtitle);
+    item->AudioIndex = TDefaultLanguages::SelectDefaultTrack(item->AudioTracks, languages.audio);
+    item->ConstDuration = duration;
+    item->FilePath = filePath;
+    const QFileInfo file(filePath);
+    item->FileDate.CreateDate = file.lastModified();
+    item->FileDate.ModifiedDate =
+        file.fileTime(QFileDevice::FileModificationTime).toUTC().toLocalTime();
+    item->FFMmpegVideoID = FProbe.FFmpegVideoID();
+    item->MEncoderVideoID = FProbe.MEncoderVideoID();
+    const QString durationText =
+        FProbe.DurationStr().isEmpty() ? IntegerToTime(duration) : FProbe.DurationStr();
+    FList.Append(std::move(item), durationText);
+    Q_EMIT sourceAdded(FList.count() - 1);
+}
+
+// Runs the event loop until both tools have ended; false when the user aborted meanwhile.
+bool TSourceAdder::waitForProbe() {
+    FProbeRunning = true;
+    FProbeAborted = false;
+    if (FProbe.IsBusy()) {
+        QEventLoop loop;
+        connect(&FProbe, &TFileInfoExtractor::done, &loop, &QEventLoop::quit);
+        if (FProbe.IsBusy())
+            loop.exec();
+    }
+    FProbeRunning = false;
+    return !FProbeAborted;
+}
+
+void TSourceAdder::Abort() {
+    if (FTreeSearching)
+        FTreeAborted = true;
+    else if (FAdding)
+        FFileAddingStoppedByUser = true;
+    if (FProbeRunning) {
+        FProbeAborted = true;
+        FProbe.Stop();
+    }
+}
+
+bool TSourceAdder::beginFrame(const QString& statusText) {
+    if (FAdding)
+        return false;
+    FAdding = true;
+    FFileAddingStoppedByUser = false;
+    FTreeAborted = false;
+    FFailure.clear();
+    FNamesNotCarried.clear();
+    FFrameLanguages = FLanguageSource();
+    Q_EMIT addingStarted(statusText);
+    return true;
+}
+
+void TSourceAdder::endFrame() {
+    if (FAdding) {
+        FTreeSearching = false;
+        Q_EMIT addingFinished();
+        FFileAddingStoppedByUser = false;
+        FFrameLanguages.reset();
+        FAdding = false;
+    }
+    reportProblems();
+}
+
+// What went wrong with the last operation, told to the user once at its end.
+void TSourceAdder::reportProblems() {
+    if (!FNamesNotCarried.isEmpty()) {
+        FPrompt.message(QStringLiteral("Warning"),
+                        QStringLiteral("These files were not added, because a name that holds a "
+                                       "double quote or a line break cannot be passed to the "
+                                       "tools:\n") +
+                            FNamesNotCarried.join(QLatin1Char('\n')),
+                        TMessageIcon::Warning);
+        FNamesNotCarried.clear();
+    }
+    if (!FFailure.isEmpty()) {
+        FPrompt.message(QStringLiteral("Error"), FFailure, TMessageIcon::Error);
+        FFailure.clear();
+    }
+}
+
+bool TSourceAdder::shouldStop() const {
+    return FFileAddingStoppedByUser || FTreeAborted || !FFailure.isEmpty();
+}
+
+bool TSourceAdder::addCandidate(const QString& path) {
+    QCoreApplication::processEvents();
+    if (shouldStop())
+        return false;
+    Q_EMIT addingFile(QFileInfo(path).fileName());
+    AddSourceFile(path);
+    return !shouldStop();
+}
+
+void TSourceAdder::AddFiles(const QStringList& files) {
+    if (files.isEmpty() || !beginFrame(addFileStatus()))
+        return;
+    for (const QString& file : files) {
+        if (!addCandidate(file))
+            break;
+    }
+    FLastOpenedDir = QFileInfo(files.last()).absolutePath();
+    endFrame();
+}
+
+QStringList TSourceAdder::gatherFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable()) {
+        AddToLog(0, QStringLiteral("Cannot read folder: ") + folder);
+        return {};
+    }
+    QStringList candidates;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        QCoreApplication::processEvents();
+        if (shouldStop())
+            return {};
+        const QString path = entries.next();
+        if (TSourceExtensions::matches(path))
+            candidates.append(path);
+    }
+    sortByName(candidates);
+    return candidates;
+}
+
+void TSourceAdder::AddFolder(const QString& folder) {
+    if (folder.isEmpty() || !beginFrame(addOtherStatus()))
+        return;
+    for (const QString& candidate : gatherFolder(folder)) {
+        if (!addCandidate(candidate))
+            break;
+    }
+    FLastOpenedDir = folder;
+    endFrame();
+}
+
+void TSourceAdder::AddFolderTree(const QString& folder) {
+    if (folder.isEmpty() || !beginFrame(addOtherStatus()))
+        return;
+    FTreeSearching = true;
+    TFolderTreeSearch search({
+        [this] {
+            QCoreApplication::processEvents();
+            return !shouldStop();
+        },
+        [this](const QString& path) {
+            Q_EMIT addingFile(QFileInfo(path).fileName());
+            AddSourceFile(path);
+        },
+        [](const QString& unreadable) {
+            AddToLog(0, QStringLiteral("Cannot read folder: ") + unreadable);
+        },
+    });
+    search.Run(folder);
+    FTreeSearching = false;
+    FLastOpenedDir = folder;
+    endFrame();
+}
+
+void TSourceAdder::AddDroppedPaths(const QStringList& paths) {
+    if (paths.isEmpty() || FAdding)
+        return;
+    QStringList candidates;
+    for (const QString& path : paths) {
+        if (TSourceExtensions::matches(path))
+            candidates.append(path);
+    }
+    FLastOpenedDir = QFileInfo(paths.last()).absolutePath();
+    if (candidates.isEmpty() || !beginFrame(addOtherStatus()))
+        return;
+    for (const QString& candidate : candidates) {
+        if (!addCandidate(candidate))
+            break;
+    }
+    endFrame();
+}
+
+void TSourceAdder::AddListFile(const QString& listFile) {
+    if (!QFileInfo(listFile).isFile() || !beginFrame(addOtherStatus()))
+        return;
+    for (const QString& line : ReadListFile(listFile)) {
+        if (!addCandidate(line))
+            break;
+    }
+    endFrame();
+}
+
+void TSourceAdder::AddCommandLinePaths(const QStringList& paths) {
+    QStringList candidates;
+    for (const QString& path : paths)
+        candidates.append(isListFile(path) ? ReadListFile(path) : QStringList{path});
+    if (candidates.isEmpty() || !beginFrame(addOtherStatus()))
+        return;
+    for (const QString& candidate : candidates) {
+        if (!addCandidate(candidate))
+            break;
+    }
+    endFrame();
+}
+
+QStringList TSourceAdder::ReadListFile(const QString& listFile) {
+    QFile file(listFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        text = QString::fromLatin1(bytes);
+    QStringList lines;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+} // namespace brivantor

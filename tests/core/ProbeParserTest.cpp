@@ -1,0 +1,164 @@
+// The probe's reading of FFmpeg's stream list and MPlayer's identify lines, on captured text.
+#include "sources/FileInfoExtractor.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace brivantor;
+
+namespace {
+
+struct TAudioCase {
+    const char* line;
+    const char* label;
+    int index;
+    const char* extension;
+};
+
+class ProbeParserTest : public ::testing::Test {
+protected:
+    TFileInfoExtractor probe{QStringLiteral("ffmpeg"), QStringLiteral("mplayer")};
+
+    void parseFFmpeg(const QStringList& lines) {
+        probe.Reset(QStringLiteral("/media/in.mkv"));
+        probe.ParseFFmpegOutput(lines);
+    }
+    void parseMPlayer(const QStringList& lines) {
+        probe.Reset(QStringLiteral("/media/in.mkv"));
+        probe.ParseMPlayerOutput(lines);
+    }
+};
+
+} // namespace
+
+TEST_F(ProbeParserTest, AudioStreamLinesGiveLabelIndexAndExtension) {
+    const TAudioCase cases[] = {
+        {"Stream #0:1(eng): Audio: aac (LC), 48000 Hz, stereo, fltp, 125 kb/s",
+         "ENG, AAC (LC), 48000 HZ, STEREO, FLTP, 125 KB/S", 1, ".m4a"},
+        {"Stream #0:1[0x1c0]: Audio: mp2, 48000 Hz, stereo, s16p, 224 kb/s",
+         "Und, MP2, 48000 HZ, STEREO, S16P, 224 KB/S", 1, ".mp2"},
+        // Without a language the first parentheses give the label.
+        {"Stream #0:2: Audio: aac (LC), 44100 Hz, stereo, fltp, 128 kb/s",
+         "LC, AAC (LC), 44100 HZ, STEREO, FLTP, 128 KB/S", 2, ".m4a"},
+        {"  Stream #0:3[0x81](fre): Audio: ac3, 48000 Hz, 5.1(side), fltp, 384 kb/s (default)",
+         "FRE, AC3, 48000 HZ, 5.1(SIDE), FLTP, 384 KB/S (DEFAULT)", 3, ".ac3"},
+        {"Stream #0:1(ger): Audio: opus, 48000 Hz, stereo, fltp",
+         "GER, OPUS, 48000 HZ, STEREO, FLTP", 1, ""},
+        {"Stream #0:4(jpn): Audio: pcm_s16le ([1][0][0][0] / 0x0001), 44100 Hz, 2 channels",
+         "JPN, PCM_S16LE ([1][0][0][0] / 0X0001), 44100 HZ, 2 CHANNELS", 4, ".wav"},
+    };
+    for (const TAudioCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        parseFFmpeg({QString::fromUtf8(c.line)});
+        ASSERT_EQ(probe.AudioStreams(), QStringList{QString::fromUtf8(c.label)});
+        EXPECT_EQ(probe.AudioIndexes(), QList<int>{c.index});
+        EXPECT_EQ(probe.AudioExtensions(), QStringList{QString::fromUtf8(c.extension)});
+        EXPECT_TRUE(probe.parseError().isEmpty());
+    }
+}
+
+TEST_F(ProbeParserTest, AudioLinesThatDoNotFitAreSkipped) {
+    // No comma after the codec, and no stream number before the colon.
+    parseFFmpeg({QStringLiteral("Stream #0:1(eng): Audio: aac"),
+                 QStringLiteral("Stream #0(und): Audio: aac, 44100 Hz"),
+                 QStringLiteral("Stream #0:2(eng): Audio: mp3, 44100 Hz, stereo")});
+    EXPECT_EQ(probe.AudioStreams(), QStringList{QStringLiteral("ENG, MP3, 44100 HZ, STEREO")});
+    EXPECT_EQ(probe.AudioIndexes(), QList<int>{2});
+}
+
+TEST_F(ProbeParserTest, VideoIndexIsTheLastVideoStreamListed) {
+    parseFFmpeg({QStringLiteral("Stream #0:0(und): Video: h264 (High), yuv420p, 1920x1080"),
+                 QStringLiteral("Stream #0:1: Audio: aac (LC), 44100 Hz, stereo, fltp"),
+                 QStringLiteral("Stream #0:2[0x1e0]: Video: mpeg2video (Main), yuv420p")});
+    EXPECT_EQ(probe.FFmpegVideoID(), 2);
+    parseFFmpeg({QStringLiteral("Stream #0:0: Audio: mp3, 44100 Hz, stereo, fltp, 128 kb/s")});
+    EXPECT_EQ(probe.FFmpegVideoID(), -1);
+}
+
+TEST_F(ProbeParserTest, DurationKeepsWholeSecondsOrBecomesEmptyForNA) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Duration: 01:02:03.45, start: 0.000000, bitrate: 363 kb/s", "01:02:03"},
+        {"Duration: 00:00:07.00, bitrate: 128 kb/s", "00:00:07"},
+        {"Duration: N/A, bitrate: N/A", ""},
+        {"Duration: N/A, start: 0.000000, bitrate: N/A", ""},
+    };
+    for (const auto& [line, expected] : cases) {
+        SCOPED_TRACE(line);
+        parseFFmpeg({QStringLiteral("Input #0, matroska,webm, from 'in.mkv':"),
+                     QStringLiteral("  ") + QString::fromUtf8(line)});
+        EXPECT_EQ(probe.DurationStr(), QString::fromUtf8(expected));
+    }
+    parseFFmpeg({QStringLiteral("in.mkv: Invalid data found when processing input")});
+    EXPECT_EQ(probe.DurationStr(), QStringLiteral("00:00:00.00"));
+}
+
+TEST_F(ProbeParserTest, BadStreamNumberEndsTheParseButKeepsWhatCameBefore) {
+    parseFFmpeg({QStringLiteral("Stream #0:1(eng): Audio: aac (LC), 48000 Hz, stereo"),
+                 QStringLiteral("Stream #0:x(fre): Audio: aac (LC), 48000 Hz, stereo"),
+                 QStringLiteral("Stream #0:3(ger): Audio: aac (LC), 48000 Hz, stereo")});
+    EXPECT_EQ(probe.AudioIndexes(), QList<int>{1});
+    EXPECT_EQ(probe.AudioStreams().size(), 1);
+    EXPECT_EQ(probe.AudioExtensions().size(), 1);
+    EXPECT_FALSE(probe.parseError().isEmpty());
+}
+
+TEST_F(ProbeParserTest, AudioCodecExtensionTable) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"vorbis", ".ogg"},    {"mp3 (mp3float)", ".mp3"},
+        {"MPEG", ".mp3"},      {"aac (lc)", ".m4a"},
+        {"truehd", ".thd"},    {"eac3", ".ac3"},
+        {"pcm_s24le", ".wav"}, {"mp2", ".mp2"},
+        {"amr_nb", ".amr"},    {" flac ", ".flac"},
+        {"opus", ""},          {"dts (dts-hd ma)", ""},
+        {"aac_latm", ".m4a"},  {"wmav2", ""},
+    };
+    for (const auto& [codec, extension] : cases)
+        EXPECT_EQ(TFileInfoExtractor::AudioCodecExtension(QString::fromUtf8(codec)),
+                  QString::fromUtf8(extension))
+            << codec;
+}
+
+TEST_F(ProbeParserTest, MPlayerSubtitleTracksNeedTheirLanguageLineAndAName) {
+    parseMPlayer({
+        QStringLiteral("ID_VIDEO_ID=0"),
+        QStringLiteral("ID_AUDIO_ID=1"),
+        QStringLiteral("ID_AID_1_LANG=eng"),
+        QStringLiteral("ID_AUDIO_ID=2"),
+        QStringLiteral("ID_SUBTITLE_ID=3"),
+        QStringLiteral("ID_SID_3_LANG=ger"),
+        QStringLiteral("ID_SID_3_NAME=Forced"),
+        QStringLiteral("ID_SUBTITLE_ID=4"),
+        QStringLiteral("ID_SID_4_LANG=fre"),
+        QStringLiteral("[lavf] stream 4: subtitle (subrip), -sid 4, -slang fre"),
+        QStringLiteral("ID_SUBTITLE_ID=5"),
+        QStringLiteral("ID_SID_5_LANG=ita"),
+        QStringLiteral("[lavf] stream 5 subtitle"),
+        // Not listed: no language line right after the id, and a language line with no name.
+        QStringLiteral("ID_SUBTITLE_ID=6"),
+        QStringLiteral("[lavf] stream 6: subtitle (ass), -sid 6"),
+        QStringLiteral("ID_SUBTITLE_ID=7"),
+        QStringLiteral("ID_SID_7_LANG=spa"),
+        QStringLiteral("ID_VIDEO_ID=1"),
+    });
+    EXPECT_EQ(probe.SubtitleTracks(),
+              (QStringList{QStringLiteral("GER, FORCED"), QStringLiteral("FRE, SUBTITLE (SUBRIP)"),
+                           QStringLiteral("ITA, SUBTITLE 3")}));
+    EXPECT_EQ(probe.SubtitleTrackIndexes(), (QList<int>{3, 4, 5}));
+    EXPECT_EQ(probe.AudioMencoderIndexes(), (QList<int>{1, 2}));
+    EXPECT_EQ(probe.MEncoderVideoID(), 1);
+}
+
+TEST_F(ProbeParserTest, MPlayerIdThatIsNoNumberEndsTheParse) {
+    parseMPlayer({QStringLiteral("ID_AUDIO_ID=0"), QStringLiteral("ID_AUDIO_ID=one"),
+                  QStringLiteral("ID_AUDIO_ID=2")});
+    EXPECT_EQ(probe.AudioMencoderIndexes(), QList<int>{0});
+    EXPECT_FALSE(probe.parseError().isEmpty());
+}
+
+TEST(ProbeCommandLines, ToolsGetExactlyTheirLines) {
+    const QString file = QStringLiteral("/media/my clip $1.mkv");
+    EXPECT_EQ(TFileInfoExtractor::FFmpegCommandLine(file),
+              QStringLiteral("-y -i \"/media/my clip $1.mkv\""));
+    EXPECT_EQ(TFileInfoExtractor::MPlayerCommandLine(file),
+              QStringLiteral(" -identify -frames 0 -vo null -ao null \"/media/my clip $1.mkv\""));
+}
