@@ -1,5 +1,7 @@
 // brivantor-cli: the same core without windows.
+#include "CommandsCommand.h"
 #include "ConsolePrompt.h"
+#include "ConvertCommand.h"
 #include "ProbeCommand.h"
 #include "ProfilesCommand.h"
 #include "app/AppCore.h"
@@ -62,5 +64,9 @@ int main(int argc, char** argv) {
         return runProbeCommand(arguments.mid(1), programFolder, branding);
     if (command == QLatin1String("profiles"))
         return runProfilesCommand(branding, programFolder);
+    if (command == QLatin1String("commands"))
+        return runCommandsCommand(arguments.mid(1), programFolder, branding);
+    if (command == QLatin1String("convert"))
+        return runConvertCommand(arguments.mid(1), programFolder, branding);
     return usage();
 }

@@ -6,6 +6,7 @@
 #include "app/WindowPlacement.h"
 #include "platform/ShellActions.h"
 #include "platform/UserPrompt.h"
+#include "run/ConverterRun.h"
 #include "settings/ConversionPanel.h"
 #include "sources/SourcePanel.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
@@ -81,7 +83,8 @@ void TMainForm::CreateMenus() {
 }
 
 void TMainForm::CreatePages() {
-    FMainPages = new QTabWidget(this);
+    FViewStack = new QStackedWidget(this);
+    FMainPages = new QTabWidget(FViewStack);
     FMainPages->setObjectName(QStringLiteral("MainPages"));
     for (const QString& caption :
          {QStringLiteral("Video Converter"), QStringLiteral("Video Downloader"),
@@ -90,7 +93,8 @@ void TMainForm::CreatePages() {
         new QVBoxLayout(page);
         FMainPages->addTab(page, caption);
     }
-    setCentralWidget(FMainPages);
+    FViewStack->addWidget(FMainPages);
+    setCentralWidget(FViewStack);
 
     auto* converterSplitter = new QSplitter(Qt::Horizontal, converterPage());
     converterSplitter->setObjectName(QStringLiteral("ConverterSplitter"));
@@ -102,6 +106,7 @@ void TMainForm::CreatePages() {
     const TMainMenus menus{FFileMenu, FEditMenu, FToolsMenu, FHelpMenu};
     FSourcePanel->populateMenus(menus);
     FConversionPanel->populateMenus(menus);
+    FConverterRun = new TConverterRun(*this, FCore, FPrompt);
 }
 
 QWidget* TMainForm::converterPage() const {
@@ -144,6 +149,8 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // A run in progress ends before anything is saved or cleaned.
+    FConverterRun->StopForClose();
     FormCloseQuery();
     FormClose();
     event->accept();

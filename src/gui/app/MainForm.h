@@ -7,6 +7,7 @@
 class QTabWidget;
 class QLabel;
 class QMenu;
+class QStackedWidget;
 class QSystemTrayIcon;
 
 namespace brivantor {
@@ -14,6 +15,7 @@ namespace brivantor {
 class TAppCore;
 class TAboutForm;
 class TConversionPanel;
+class TConverterRun;
 class TSourcePanel;
 class TUserPrompt;
 
@@ -36,6 +38,10 @@ public:
     const TStartArguments& startArguments() const { return FStartArguments; }
     TSourcePanel* sourcePanel() const { return FSourcePanel; }
     TConversionPanel* conversionPanel() const { return FConversionPanel; }
+    // The normal view (the tabs) and the converting view take turns in the window.
+    QStackedWidget* viewStack() const { return FViewStack; }
+    TConverterRun* converterRun() const { return FConverterRun; }
+    QSystemTrayIcon* trayIcon() const { return FTrayIcon; }
     bool shownOnce() const { return FShownOnce; }
 
     // Pages that later windows fill; each starts empty.
@@ -67,6 +73,8 @@ private:
     TUserPrompt& FPrompt;
     TStartArguments FStartArguments;
     QTabWidget* FMainPages = nullptr;
+    QStackedWidget* FViewStack = nullptr;
+    TConverterRun* FConverterRun = nullptr;
     QMenu* FFileMenu = nullptr;
     QMenu* FEditMenu = nullptr;
     QMenu* FToolsMenu = nullptr;

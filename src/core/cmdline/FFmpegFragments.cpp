@@ -1,0 +1,286 @@
+#include "cmdline/FFmpegFragments.h"
+
+#include "cmdline/CommandLineText.h"
+#include "settings/ConversionLists.h"
+#include "settings/ConversionSettings.h"
+
+#include <QtGlobal>
+#include <array>
+#include <limits>
+
+namespace brivantor {
+
+namespace {
+
+template <std::size_t N> QString row(const std::array<const char*, N>& table, int index) {
+    if (index < 0 || index >= static_cast<int>(N))
+        return {};
+    return QString::fromLatin1(table[static_cast<std::size_t>(index)]);
+}
+
+// By container row: AVI, MPEG, MP4, MOV, MKV, FLV, WMV, WEBM, 3GP.
+constexpr std::array<const char*, 9> kContainerWords{"avi ", "mpeg ", "mp4 ",  "mov ", "matroska ",
+                                                     "flv ", "",      "webm ", "3gp "};
+constexpr std::array<const char*, 9> kContainerExtensions{".avi", ".mpeg", ".mp4",  ".mov", ".mkv",
+                                                          ".flv", ".wmv",  ".webm", ".3gp"};
+
+// By audio row: Direct Copy, Mp3, AAC, Ogg Vorbis, WAV, AC3, Mp2, Wmav2, Speex, Opus, None, Flac.
+constexpr std::array<const char*, 12> kAudioOnlyExtensions{
+    "", ".mp3", ".m4a", ".ogg", ".wav", ".ac3", ".mp2", ".wma", ".spx", ".opus", "", ".flac"};
+// Openers of the rows that take a bitrate, and the text after the bitrate.
+constexpr std::array<const char*, 12> kAudioOpeners{"",
+                                                    " -c:a libmp3lame -ab ",
+                                                    " -strict experimental -c:a aac -ab ",
+                                                    " -c:a libvorbis -ab ",
+                                                    "",
+                                                    " -c:a ac3 -ab ",
+                                                    " -c:a mp2 -ab ",
+                                                    " -c:a wmav2 -ab ",
+                                                    " -f ogg -c:a libspeex -ab ",
+                                                    " -c:a libopus -ab ",
+                                                    "",
+                                                    ""};
+constexpr std::array<const char*, 12> kAudioBitrateEnds{"",    "k ",  "k ", "k ", "", "k ",
+                                                        "k  ", "k  ", "k ", "k ", "", ""};
+
+// By video row: Mpeg 1, Mpeg 2, Xvid, Mpeg 4, H264, FLV, WMV, VP8 (the rows with a bitrate).
+constexpr std::array<const char*, 13> kVideoBitrateOpeners{" -c:v mpeg1video  -b:v ",
+                                                           " -c:v mpeg2video  -b:v ",
+                                                           " -c:v libxvid  -b:v ",
+                                                           " -c:v mpeg4  -b:v ",
+                                                           " -c:v libx264  -b:v ",
+                                                           " -c:v flv  -b:v ",
+                                                           " -c:v wmv2  -b:v ",
+                                                           " -c:v libvpx  -b:v ",
+                                                           "",
+                                                           "",
+                                                           "",
+                                                           "",
+                                                           " -c:v libx265  -b:v "};
+
+constexpr std::array<const char*, 7> kAspects{"",
+                                              "-aspect 4:3",
+                                              "-aspect 16:9",
+                                              "-aspect 1.85",
+                                              "-aspect 2.35",
+                                              "-aspect 1.3333",
+                                              "-aspect 1.7777"};
+constexpr std::array<const char*, 4> kChannels{" -ac 1 ", " -ac 2 ", " -ac 6 ", " "};
+constexpr std::array<const char*, 4> kX264Profiles{"", " -profile:v baseline", " -profile:v main",
+                                                   " -profile:v high"};
+constexpr std::array<const char*, 11> kPresets{"",
+                                               " -preset ultrafast",
+                                               " -preset superfast",
+                                               " -preset veryfast",
+                                               " -preset faster",
+                                               " -preset fast",
+                                               " -preset medium",
+                                               " -preset slow",
+                                               " -preset slower",
+                                               " -preset veryslow",
+                                               " -preset placebo"};
+constexpr std::array<const char*, 9> kX264Tunes{"",
+                                                " -tune film",
+                                                " -tune animation",
+                                                " -tune grain",
+                                                " -tune stillimage",
+                                                " -tune psnr",
+                                                " -tune ssim",
+                                                " -tune fastdecode",
+                                                " -tune zerolatency"};
+
+const QLatin1Char kBlank(' ');
+
+} // namespace
+
+QString TFFmpegFragments::ContainerWord(int containerRow) {
+    if (containerRow < 0 || containerRow >= static_cast<int>(kContainerWords.size()))
+        return QStringLiteral("avi");
+    return row(kContainerWords, containerRow);
+}
+
+QString TFFmpegFragments::ContainerExtension(int containerRow) {
+    if (containerRow < 0 || containerRow >= static_cast<int>(kContainerExtensions.size()))
+        return QStringLiteral(".avi");
+    return row(kContainerExtensions, containerRow);
+}
+
+QString TFFmpegFragments::AudioOnlyExtension(int audioRow) {
+    return row(kAudioOnlyExtensions, audioRow);
+}
+
+QString TFFmpegFragments::VideoBitrateOpener(int videoRow) {
+    return row(kVideoBitrateOpeners, videoRow);
+}
+
+QString TFFmpegFragments::AspectText(int aspectRow) {
+    return row(kAspects, aspectRow);
+}
+
+QString TFFmpegFragments::ChannelsText(int channelsRow) {
+    return row(kChannels, channelsRow);
+}
+
+QString TFFmpegFragments::X264ProfileText(int index) {
+    return row(kX264Profiles, index);
+}
+
+QString TFFmpegFragments::PresetText(int index) {
+    return row(kPresets, index);
+}
+
+QString TFFmpegFragments::X264TuneText(int index) {
+    return row(kX264Tunes, index);
+}
+
+int TFFmpegFragments::containerRow() const {
+    return FSettings.ContainerIndex;
+}
+
+QString TFFmpegFragments::containerExtension() const {
+    return ContainerExtension(containerRow());
+}
+
+QString TFFmpegFragments::customVideo() const {
+    return FSettings.CustomFFmpegVideoOn ? kBlank + FSettings.CustomFFmpegVideo : QString(kBlank);
+}
+
+QString TFFmpegFragments::customAudio() const {
+    return FSettings.CustomFFmpegAudioOn ? FSettings.CustomFFmpegAudio : QString();
+}
+
+QString TFFmpegFragments::format() const {
+    if (FSettings.ContainerIndex == ctWMV || FSettings.VideoCodecIndex == vcNone)
+        return {};
+    return QStringLiteral(" -f ") + ContainerWord(containerRow());
+}
+
+QString TFFmpegFragments::sampleRate() const {
+    if (FSettings.AudioSampleRateIndex == 7)
+        return QString(kBlank);
+    return QStringLiteral(" -af aresample=resampler=soxr -ar ") +
+           TConversionLists::label(TConversionLists::AudioSampleRates(),
+                                   FSettings.AudioSampleRateIndex);
+}
+
+QString TFFmpegFragments::channels() const {
+    return ChannelsText(FSettings.AudioChannelsIndex);
+}
+
+QString TFFmpegFragments::volume() const {
+    if (!FSettings.EnableVolume)
+        return QString(kBlank);
+    return QStringLiteral(" -af volume=") +
+           TCommandLineText::Number(static_cast<long double>(FSettings.VolumeFFmpeg) / 100);
+}
+
+QString TFFmpegFragments::audioTail() const {
+    return sampleRate() + channels() + volume() + kBlank + customAudio();
+}
+
+QString TFFmpegFragments::audio() const {
+    const int audioRow = FSettings.AudioCodecIndex;
+    switch (audioRow) {
+    case acDirectCopy:
+        return QStringLiteral(" -c:a copy") + kBlank + customAudio();
+    case acWAV:
+        return QStringLiteral(" -c:a pcm_alaw");
+    case acNone:
+        return QStringLiteral(" -an ");
+    case acFlac:
+        return QStringLiteral(" -c:a flac -compression_level ") +
+               QString::number(FSettings.FlacCompression) + kBlank + audioTail();
+    default:
+        break;
+    }
+    const QString opener = row(kAudioOpeners, audioRow);
+    if (opener.isEmpty())
+        return {};
+    return opener + FSettings.AudioBitrate + row(kAudioBitrateEnds, audioRow) + audioTail();
+}
+
+std::optional<QString> TFFmpegFragments::bitrate(QString& errorText) const {
+    const QString plain = FSettings.VideoBitrate + QStringLiteral("000 ");
+    if (!FSettings.VideoCBR)
+        return plain;
+    // The buffer size and mux rate are twice the bitrate; FFmpeg takes both as 32-bit integers.
+    QString digits = plain;
+    digits.remove(kBlank);
+    bool ok = false;
+    const qlonglong bitsPerSecond = digits.toLongLong(&ok);
+    const qlonglong doubled = bitsPerSecond * 2;
+    if (!ok || bitsPerSecond <= 0 || doubled > std::numeric_limits<int>::max()) {
+        errorText = QStringLiteral("The video bitrate \"%1\" cannot be used for constant bitrate "
+                                   "encoding: it must be a whole number of kbit/s up to %2.")
+                        .arg(FSettings.VideoBitrate)
+                        .arg(std::numeric_limits<int>::max() / 2 / 1000);
+        return std::nullopt;
+    }
+    const QString doubledText = QString::number(doubled);
+    return plain + QStringLiteral(" -minrate ") + plain + QStringLiteral(" -maxrate ") + plain +
+           QStringLiteral(" -bufsize ") + doubledText + QStringLiteral(" -muxrate ") + doubledText +
+           kBlank;
+}
+
+QString TFFmpegFragments::frameRate() const {
+    if (FSettings.VideoFPSIndex == 0)
+        return QString(kBlank);
+    return QStringLiteral(" -r ") +
+           TConversionLists::label(TConversionLists::VideoFPS(), FSettings.VideoFPSIndex);
+}
+
+QString TFFmpegFragments::aspect() const {
+    return AspectText(FSettings.VideoAspectIndex);
+}
+
+QString TFFmpegFragments::codecOptions() const {
+    switch (FSettings.VideoCodecIndex) {
+    case vcH264: {
+        if (!FSettings.X264Advanced)
+            return {};
+        QString options = X264ProfileText(FSettings.X264ProfileIndex) +
+                          PresetText(FSettings.X264PresetIndex) +
+                          X264TuneText(FSettings.X264TuneIndex);
+        if (FSettings.X264LevelIndex > 0)
+            options +=
+                QStringLiteral(" -level ") +
+                TConversionLists::label(TConversionLists::X264Levels(), FSettings.X264LevelIndex)
+                    .remove(QLatin1Char('.'));
+        return options;
+    }
+    case vcProRes:
+        return QStringLiteral(" -profile:v ") + QString::number(FSettings.ProResProfileIndex) +
+               QStringLiteral(" -qscale:v ") + QString::number(FSettings.ProResQuality);
+    case vcX265:
+        return FSettings.X265Advanced ? PresetText(FSettings.X265PresetIndex) : QString();
+    default:
+        return {};
+    }
+}
+
+QString TFFmpegFragments::filters(bool deinterlace) const {
+    QStringList chain;
+    // FFmpeg deinterlaces with the yadif filter at the head of the one video filter chain, the
+    // place where its removed -deinterlace option worked (on the decoded frames).
+    if (deinterlace)
+        chain << QStringLiteral("yadif");
+    if (FSettings.Crop)
+        chain << QStringLiteral("crop=") + FSettings.CropW + QLatin1Char(':') + FSettings.CropH +
+                     QLatin1Char(':') + FSettings.CropX + QLatin1Char(':') + FSettings.CropY;
+    if (FSettings.VideoSizeIndex != 0) {
+        const QString height =
+            FSettings.ForceAspect ? QStringLiteral("trunc(ow/a/2)*2") : FSettings.VHeight;
+        chain << QStringLiteral("scale=") + FSettings.VWidth + QLatin1Char(':') + height;
+    }
+    if (FSettings.RotateMode > 0)
+        chain << QStringLiteral("transpose=") + QString::number(FSettings.RotateMode - 1);
+    if (chain.isEmpty())
+        return {};
+    return QStringLiteral(" -vf ") + chain.join(QLatin1Char(','));
+}
+
+QString TFFmpegFragments::crf() const {
+    return QString(FSettings.X264CRF).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+} // namespace brivantor

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace brivantor {
+
+struct ConversionSettings;
+
+// The named pieces of an FFmpeg line that depend on the conversion choices alone. The source-list
+// builder and the conversion of downloaded files join them in their own ways. Pieces hold their
+// blanks exactly as the lines need them.
+class TFFmpegFragments {
+public:
+    explicit TFFmpegFragments(const ConversionSettings& settings) : FSettings(settings) {}
+
+    // Tables by row; a row outside the table gives an empty text unless noted.
+    // Format word of a container row ("avi " ...; none for WMV; "avi" with no row).
+    static QString ContainerWord(int containerRow);
+    // Extension of a container row (".avi" with no row).
+    static QString ContainerExtension(int containerRow);
+    // Extension of an audio-only output by audio row; empty for Direct Copy, None and no row.
+    static QString AudioOnlyExtension(int audioRow);
+    // The opener of a video row that takes a bitrate (" -c:v mpeg1video  -b:v " ...).
+    static QString VideoBitrateOpener(int videoRow);
+    static QString AspectText(int aspectRow);
+    static QString ChannelsText(int channelsRow);
+    static QString X264ProfileText(int row);
+    static QString PresetText(int row);
+    static QString X264TuneText(int row);
+
+    // "custom video" of the source-list builder: a blank, then the text when switched on.
+    QString customVideo() const;
+    // "custom audio": the text when switched on, otherwise empty.
+    QString customAudio() const;
+    // " -f " and the container's word; empty for WMV and for video "None".
+    QString format() const;
+    QString containerExtension() const;
+    QString sampleRate() const;
+    QString channels() const;
+    QString volume() const;
+    // Sample rate, channels, volume, a blank and the custom audio text.
+    QString audioTail() const;
+    // The audio fragment of the chosen audio row.
+    QString audio() const;
+    // The video bitrate in bit/s with its trailing blank, or the constant-bitrate form; nullopt
+    // (with `errorText` set) when the constant-bitrate form cannot double the bitrate.
+    std::optional<QString> bitrate(QString& errorText) const;
+    QString frameRate() const;
+    QString aspect() const;
+    // x264, ProRes and x265 options of the chosen video row.
+    QString codecOptions() const;
+    // The crop, scale and rotate filters, joined into one " -vf " option; empty without any.
+    // With `deinterlace` the chain begins with FFmpeg's yadif filter.
+    QString filters(bool deinterlace) const;
+    // "-crf" value: the typed CRF with commas replaced by points.
+    QString crf() const;
+
+private:
+    int containerRow() const;
+
+    const ConversionSettings& FSettings;
+};
+
+} // namespace brivantor

@@ -1,0 +1,544 @@
+#include "run/BatchBuilder.h"
+
+#include "app/AppCore.h"
+#include "cmdline/CommandLineText.h"
+#include "cmdline/FFMpegCommandLineCreator.h"
+#include "cmdline/MencoderCommandLineCreator.h"
+#include "log/AppLog.h"
+#include "platform/SystemInfo.h"
+#include "platform/UserPrompt.h"
+#include "run/BatchNames.h"
+#include "run/BatchScript.h"
+#include "run/TimeHelpers.h"
+#include "settings/ConversionLists.h"
+#include "settings/ConversionSettings.h"
+#include "settings/ProgramSettings.h"
+#include "sources/SourceList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace brivantor {
+
+namespace {
+
+using Text = TCommandLineText;
+
+const QString kError = QStringLiteral("Error");
+const QString kWarning = QStringLiteral("Warning");
+
+bool usesVideoBitrate(const ConversionSettings& settings) {
+    switch (settings.VideoCodecIndex) {
+    case vcHuffyuv:
+    case vcProRes:
+    case vcDirectCopy:
+    case vcNone:
+        return false;
+    default:
+        return settings.VideoCodecIndex >= 0 && !settings.useCRF();
+    }
+}
+
+bool usesAudioBitrate(const ConversionSettings& settings) {
+    switch (settings.AudioCodecIndex) {
+    case acMp3:
+    case acAAC:
+    case acOggVorbis:
+    case acAC3:
+    case acMp2:
+    case acWmav2:
+    case acSpeex:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isYadif(int deintRow) {
+    return deintRow >= 0 && deintRow <= 2;
+}
+
+// The extension of the raw video stream the MP4 chain extracts, by video row.
+QString rawVideoExtension(int videoRow) {
+    switch (videoRow) {
+    case vcH264:
+        return QStringLiteral("_.h264");
+    case vcMpeg4:
+        return QStringLiteral("_.m4v");
+    case vcXvid:
+        return QStringLiteral("_.h263");
+    default:
+        return QStringLiteral("_.avi");
+    }
+}
+
+// The extension of the audio file the MP4 chain extracts, by audio row.
+QString extractedAudioExtension(int audioRow) {
+    switch (audioRow) {
+    case acMp3:
+        return QStringLiteral("_.mp3");
+    case acAAC:
+        return QStringLiteral("_.m4a");
+    case acOggVorbis:
+        return QStringLiteral("_.ogg");
+    case acWAV:
+        return QStringLiteral("_.wav");
+    case acAC3:
+        return QStringLiteral("_.ac3");
+    case acMp2:
+        return QStringLiteral("_.mp2");
+    case acWmav2:
+        return QStringLiteral("_.wma");
+    case acSpeex:
+        return QStringLiteral("_.spx");
+    case acOpus:
+        return QStringLiteral("_.opus");
+    case acFlac:
+        return QStringLiteral("_.flac");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// One source's chain while it is built; recorded only when the whole chain could be built.
+struct TBatchBuilder::TChain {
+    const TFileInfoItem& item;
+    ConversionSettings work;
+    TEncodeJob job;
+    QList<TEncodeJob> jobs;
+    QStringList filesToCheck;
+    QStringList tempFiles;
+    QStringList pathsToCarry;
+    QString encoded;   // E, the file the encoder writes
+    QString finalFile; // F, the file the chain ends with
+    QString listFile;
+    QString listText;
+    int duration = 0;
+};
+
+TBatchBuilder::TBatchBuilder(TAppCore& core, TSourceList& sources, ConversionSettings& settings,
+                             const ProgramSettings& program, TUserPrompt& prompt, QObject* parent)
+    : QObject(parent), FCore(core), FSources(sources), FSettings(settings), FProgram(program),
+      FPrompt(prompt), FProcessors(TSystemInfo::logicalProcessorCount()) {
+    for (int runner = 0; runner < RunnerCount; ++runner)
+        FRunners.append(QList<TEncodeJob>());
+}
+
+TBatchBuilder::TOutcome TBatchBuilder::Build() {
+    FErrorText.clear();
+    for (QList<TEncodeJob>& jobs : FRunners)
+        jobs.clear();
+    FConverterTotalCMDCount = 0;
+    if (!CheckChoices() || !CorrectChoices() || !PrepareFolders() || !CheckSubtitleEncoder())
+        return TOutcome::Stopped;
+
+    Q_EMIT waitStarted(QStringLiteral("Creating command lines..."));
+    ResetRun();
+    const int runners = ProcessCount();
+    FConstEncoderIndex = FSettings.EncoderIndex;
+    FConstTwoPassMode = FSettings.TwoPass;
+    const bool built = BuildJobs(runners);
+    Q_EMIT waitFinished();
+    return built ? TOutcome::Built : TOutcome::Failed;
+}
+
+bool TBatchBuilder::CorrectChoices() {
+    if (FSettings.VideoCodecIndex == vcNone || FSettings.VideoCodecIndex == vcDirectCopy) {
+        FSettings.EncoderIndex = enFFMpeg;
+        FSettings.TwoPass = false;
+    }
+    QDir().mkpath(FCore.folders().scriptFolder());
+    if (FSettings.AudioCodecIndex == acDirectCopy && FSettings.EncoderIndex == enMEncoder &&
+        !AskAudioCopyEncoder())
+        return false;
+    DropVanishedSources();
+    if (FSettings.TwoPass && FSettings.VideoCodecIndex == vcVP8 &&
+        FSettings.EncoderIndex == enMEncoder &&
+        FPrompt.question(kWarning, QStringLiteral("Two pass VP8 encoding with Mencoder is "
+                                                  "problematic at the moment. Would you like to "
+                                                  "do a single pass?")))
+        FSettings.TwoPass = false;
+    if (FSettings.VideoCodecIndex == vcVP8 &&
+        (FSettings.AudioCodecIndex != acOggVorbis || FSettings.ContainerIndex != ctWEBM))
+        return message(QStringLiteral("VP8 video codec works with only OggVorbis as audio codec "
+                                      "and Webm as container."));
+    return true;
+}
+
+bool TBatchBuilder::BuildJobs(int runners) {
+    for (int source = 0; source < FSources.count(); ++source) {
+        QCoreApplication::processEvents();
+        if (!BuildSourceJobs(source, source % runners)) {
+            for (QList<TEncodeJob>& jobs : FRunners)
+                jobs.clear();
+            FCore.FFilesToCheck.clear();
+            return false;
+        }
+    }
+    for (const QList<TEncodeJob>& jobs : FRunners)
+        FConverterTotalCMDCount += static_cast<int>(jobs.size());
+    return true;
+}
+
+bool TBatchBuilder::CheckChoices() {
+    if (FSettings.VideoCodecIndex == vcNone && FSettings.AudioCodecIndex == acNone)
+        return message(QStringLiteral("Please select at a video or audio codec!"));
+    if (FSettings.EncoderIndex == enMEncoder && !CheckMencoderChoices())
+        return false;
+    static const QList<int> speexRates{0, 2, 4, 7};
+    if (FSettings.AudioCodecIndex == acSpeex &&
+        !speexRates.contains(FSettings.AudioSampleRateIndex))
+        return message(QStringLiteral("Selected sample rate is not supported by Speex! Speex "
+                                      "supports 8000Hz, 16000Hz and 32000Hz sampling rates."));
+    // A bitrate that is not digits cannot make a working line: say so as the window always did,
+    // and go no further when a line would carry it.
+    bool badBitrate = false;
+    if (FSettings.VideoCodecIndex != vcProRes && FSettings.VideoCodecIndex != vcDirectCopy &&
+        !IsStringNumeric(FSettings.VideoBitrate)) {
+        message(QStringLiteral("Please enter a valid video bitrate value!"));
+        badBitrate = usesVideoBitrate(FSettings);
+    }
+    if (FSettings.AudioCodecIndex != acOpus && FSettings.AudioCodecIndex != acDirectCopy &&
+        !IsStringNumeric(FSettings.AudioBitrate)) {
+        message(QStringLiteral("Please enter a valid audio bitrate value!"));
+        badBitrate = badBitrate || usesAudioBitrate(FSettings);
+    }
+    if (badBitrate)
+        return false;
+    if (FSettings.useCRF() && FSettings.TwoPass) {
+        FPrompt.message(kWarning, QStringLiteral("CRF is incompatible with two pass!"),
+                        TMessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool TBatchBuilder::CheckMencoderChoices() {
+    switch (FSettings.AudioCodecIndex) {
+    case acSpeex:
+        return message(
+            QStringLiteral("Mencoder does not support encoding audio with Speex codec!"));
+    case acOpus:
+        return message(QStringLiteral("Mencoder does not support encoding audio with Opus codec!"));
+    default:
+        break;
+    }
+    if (FSettings.VideoCodecIndex == vcProRes)
+        return message(
+            QStringLiteral("Mencoder does not support encoding video with ProRes codec!"));
+    if (FSettings.VideoCodecIndex == vcX265)
+        return message(QStringLiteral("Mencoder does not support encoding video with x265 codec!"));
+    // What this platform's MEncoder cannot do: it is built without faac, its libavcodec AC-3
+    // encoder refuses the channel layout it is given, and its yadif filter passes no frame.
+    if (FSettings.AudioCodecIndex == acAAC)
+        return message(QStringLiteral("Mencoder does not support encoding audio with AAC codec!"));
+    if (FSettings.AudioCodecIndex == acAC3)
+        return message(QStringLiteral("Mencoder does not support encoding audio with AC3 codec!"));
+    if (FSettings.EnableDeint && isYadif(FSettings.DeintMethodIndex))
+        return message(QStringLiteral("Mencoder does not support deinterlacing with Yadif!"));
+    return true;
+}
+
+bool TBatchBuilder::PrepareFolders() {
+    QDir().mkpath(FCore.folders().FLogFolder);
+    if (FSources.count() == 0 || FSettings.OutputFolder.isEmpty())
+        return false;
+    if (!QFileInfo(FSettings.OutputFolder).isDir() && !QDir().mkpath(FSettings.OutputFolder))
+        return message(QStringLiteral("Can't create output folder!"));
+    return true;
+}
+
+void TBatchBuilder::DropVanishedSources() {
+    for (int source = FSources.count() - 1; source >= 0; --source) {
+        const QString path = FSources.item(source)->FilePath;
+        if (QFileInfo(path).isFile())
+            continue;
+        AddToLog(0, QStringLiteral("Removing ") + path +
+                        QStringLiteral(" from list, because it does not exist."));
+        FSources.Remove({source});
+    }
+}
+
+bool TBatchBuilder::CheckSubtitleEncoder() {
+    // A copied or absent video has no picture to burn subtitles into, so the question is not
+    // asked for those.
+    if (FSettings.EncoderIndex != enFFMpeg || !FSettings.EnableSubtitles ||
+        FSettings.VideoCodecIndex == vcNone || FSettings.VideoCodecIndex == vcDirectCopy)
+        return true;
+    if (!FPrompt.question(QStringLiteral("Subtitles, FFmpeg and Mencoder"),
+                          QStringLiteral("You enabled subtitles but selected FFmpeg as encoder. "
+                                         "FFmpeg cannot hard-code subtitles to videos. Mencoder "
+                                         "can do that. Change encoder to Mencoder from FFmpeg?")))
+        return true;
+    FSettings.EncoderIndex = enMEncoder;
+    // What holds for MEncoder before the switch holds after it: a copied audio stream needs
+    // FFmpeg, and the choices MEncoder refuses are refused.
+    if (FSettings.AudioCodecIndex == acDirectCopy)
+        return AskAudioCopyEncoder();
+    return CheckMencoderChoices();
+}
+
+bool TBatchBuilder::AskAudioCopyEncoder() {
+    if (!FPrompt.question(QStringLiteral("Audio direct copy"),
+                          QStringLiteral("Directly copying audio stream only works with FFMpeg. "
+                                         "Do you want to change encoder to it?")))
+        return false;
+    FSettings.EncoderIndex = enFFMpeg;
+    return true;
+}
+
+void TBatchBuilder::ResetRun() {
+    if (FResetRun) {
+        FResetRun();
+        return;
+    }
+    FCore.DeleteTempFiles();
+    FCore.FTempFilesToDelete.clear();
+    FCore.FTimePassed = 0;
+    FCore.FFilesToCheck.clear();
+}
+
+int TBatchBuilder::ProcessCount() {
+    int count = qMin(FSources.count(), FProgram.processCount());
+    count = qBound(1, count, RunnerCount);
+    if (FProcessors < count)
+        AddToLog(0, QStringLiteral(
+                        "[Warning] Number of parallel processes is greater than CPU core count."));
+    FEncodeProcessCount = count;
+    if (FSettings.VideoCodecIndex == vcH264 && FProgram.SingleProcessX264)
+        return 1;
+    return count;
+}
+
+bool TBatchBuilder::BuildSourceJobs(int source, int runner) {
+    const TFileInfoItem& item = *FSources.item(source);
+    Q_EMIT waitStatusChanged(QStringLiteral("Creating command lines (") +
+                             Text::FileName(item.FilePath) + QLatin1Char(')'));
+    TChain chain{item, FSettings};
+    chain.job.SourceFileName = item.FilePath;
+    chain.job.FileListIndex = source;
+    chain.duration = item.EndPosition - item.StartPosition;
+    const bool audioOnly = item.FFMmpegVideoID == -1;
+    const bool ffmpeg = audioOnly || FConstEncoderIndex == enFFMpeg;
+    // The choice for this source goes into a copy, so the window keeps the run's choice.
+    chain.work.EncoderIndex = ffmpeg ? enFFMpeg : enMEncoder;
+    chain.work.TwoPass = !audioOnly && FConstTwoPassMode;
+
+    const bool built = ffmpeg ? AddFFmpegJobs(chain) : AddMencoderJobs(chain, source);
+    if (!built)
+        return sourceFailed(source, FErrorText);
+    QString reason;
+    if (!Text::CanCarryPaths(chain.pathsToCarry, reason) || !CheckJobLines(chain.jobs, reason))
+        return sourceFailed(source, reason);
+    if (!chain.listFile.isEmpty()) {
+        QFile list(chain.listFile);
+        if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return sourceFailed(source, QStringLiteral("Cannot write the list file ") +
+                                            chain.listFile + QStringLiteral(": ") +
+                                            list.errorString());
+        list.write("\xEF\xBB\xBF");
+        list.write(chain.listText.toUtf8());
+    }
+    FRunners[runner] += chain.jobs;
+    FCore.FFilesToCheck += chain.filesToCheck;
+    FCore.FTempFilesToDelete += chain.tempFiles;
+    return true;
+}
+
+TCommandLineContext TBatchBuilder::contextFor(const TChain& chain) const {
+    return {chain.work, FProgram, FCore.folders().FAppDataFolder, FProcessors, FSources.count()};
+}
+
+bool TBatchBuilder::AddFFmpegJobs(TChain& chain) {
+    const int source = chain.job.FileListIndex;
+    const TCommandLineContext context = contextFor(chain);
+    TEncodeJob& job = chain.job;
+    job.ProcessType = TProcessType::ffmpeg;
+    job.ProcessPath = FCore.tools().FFFMpegPath;
+    job.SourceDuration = chain.duration;
+    if (chain.work.TwoPass) {
+        TFFMpegCommandLineCreator first(context, chain.item, source);
+        const QString firstLine = first.FMpegCommandLine().FirstPassCMD;
+        if (!first.errorText().isEmpty())
+            return fail(first.errorText());
+        TFFMpegCommandLineCreator second(context, chain.item, source);
+        const QString secondLine = second.FMpegCommandLine().SeconPassCMD;
+        if (!second.errorText().isEmpty())
+            return fail(second.errorText());
+        AppendJob(chain, firstLine, QStringLiteral(" 1st pass of 2"), first.OutputFile());
+        AppendJob(chain, secondLine, QStringLiteral(" 2nd pass of 2"), second.OutputFile());
+        chain.filesToCheck << second.OutputFile();
+        return true;
+    }
+    TFFMpegCommandLineCreator creator(context, chain.item, source);
+    const QString line = creator.FMpegCommandLine().SinglePassCMD;
+    if (!creator.errorText().isEmpty())
+        return fail(creator.errorText());
+    AppendJob(chain, line, QStringLiteral(" Encoding"), creator.OutputFile());
+    chain.filesToCheck << creator.OutputFile();
+    return true;
+}
+
+bool TBatchBuilder::AddMencoderJobs(TChain& chain, int source) {
+    const TCommandLineContext context = contextFor(chain);
+    TEncodeJob& job = chain.job;
+    job.ProcessType = TProcessType::mencoder;
+    job.ProcessPath = FCore.tools().FMencoderPath;
+    if (chain.work.TwoPass) {
+        TMencoderCommandLineCreator first(context, chain.item, source);
+        const QString firstLine = first.CommandLines().FirstPassCMD;
+        if (!first.errorText().isEmpty())
+            return fail(first.errorText());
+        TMencoderCommandLineCreator second(context, chain.item, source);
+        const QString secondLine = second.CommandLines().SeconPassCMD;
+        if (!second.errorText().isEmpty())
+            return fail(second.errorText());
+        AppendJob(chain, firstLine, QStringLiteral(" 1st pass of 2"), first.OutputFile());
+        AppendJob(chain, secondLine, QStringLiteral(" 2nd pass of 2"), second.OutputFile());
+        chain.encoded = second.OutputFile();
+    } else {
+        TMencoderCommandLineCreator creator(context, chain.item, source);
+        const QString line = creator.CommandLines().SinglePassCMD;
+        if (!creator.errorText().isEmpty())
+            return fail(creator.errorText());
+        AppendJob(chain, line, QStringLiteral(" Encoding"), creator.OutputFile());
+        chain.encoded = creator.OutputFile();
+    }
+    if (chain.work.ContainerIndex == ctMP4) {
+        AddMp4Jobs(chain);
+    } else {
+        chain.filesToCheck << chain.encoded;
+        chain.finalFile = chain.encoded;
+    }
+    if (chain.work.AudioCodecIndex == acOggVorbis)
+        AddOggJobs(chain, source);
+    return true;
+}
+
+void TBatchBuilder::AddMp4Jobs(TChain& chain) {
+    const QString& encoded = chain.encoded;
+    const QString video =
+        Text::ChangeFileExt(encoded, rawVideoExtension(chain.work.VideoCodecIndex));
+    const bool withAudio = chain.item.AudioIndex != -1 && chain.work.AudioCodecIndex != acNone;
+    const QString audio =
+        withAudio
+            ? Text::ChangeFileExt(encoded, extractedAudioExtension(chain.work.AudioCodecIndex))
+            : QString();
+    const QString muxed = TBatchNames::MuxOutputName(encoded, QStringLiteral(".mp4"));
+    TEncodeJob& job = chain.job;
+    if (withAudio) {
+        job.ProcessType = TProcessType::ffmpeg;
+        job.ProcessPath = FCore.tools().FFFMpegPath;
+        job.SourceDuration = chain.duration;
+        AppendJob(chain,
+                  QStringLiteral(" -y -i ") + Text::Quoted(encoded) +
+                      QStringLiteral(" -vn -f mp4 ") + QLatin1Char(' ') + Text::Quoted(audio),
+                  QStringLiteral("Extracting audio"), encoded);
+    }
+    job.ProcessType = TProcessType::mencoder;
+    job.ProcessPath = FCore.tools().FMencoderPath;
+    AppendJob(chain,
+              QStringLiteral(" -of rawvideo -ovc copy -nosound ") + Text::Quoted(encoded) +
+                  QStringLiteral(" -o ") + Text::Quoted(video),
+              QStringLiteral("Extracting video"), encoded);
+    job.ProcessType = TProcessType::mp4box;
+    job.ProcessPath = FCore.tools().FMp4BoxPath;
+    job.SourceDuration = chain.duration;
+    QString mux = QStringLiteral(" -add ") + Text::Quoted(video);
+    if (withAudio)
+        mux += QStringLiteral(" -add ") + Text::Quoted(audio);
+    mux += QStringLiteral(" -new ") + Text::Quoted(muxed);
+    AppendJob(chain, mux, QStringLiteral("Muxing"), encoded);
+
+    chain.tempFiles << video;
+    if (withAudio)
+        chain.tempFiles << audio << Text::FolderOf(audio) + QLatin1Char('/');
+    chain.tempFiles << encoded;
+    chain.pathsToCarry << video << audio << muxed;
+    chain.filesToCheck << muxed;
+    chain.finalFile = muxed;
+}
+
+void TBatchBuilder::AddOggJobs(TChain& chain, int source) {
+    const QString& finalFile = chain.finalFile;
+    const QString temporary =
+        Text::ChangeFileExt(finalFile, QStringLiteral("_temp") + Text::Extension(finalFile));
+    TEncodeJob& job = chain.job;
+    job.ProcessType = TProcessType::ffmpeg;
+    job.ProcessPath = FCore.tools().FFFMpegPath;
+    const QString reencode = QStringLiteral("-y -i ") + Text::Quoted(finalFile) +
+                             QStringLiteral(" -c:v copy -c:a libvorbis -ab ") +
+                             chain.work.AudioBitrate + QStringLiteral("k ") +
+                             Text::Quoted(temporary);
+    AppendJob(chain, reencode, QStringLiteral("Encoding"), job.EncodingOutputFilePath);
+    AddToLog(TAppLog::DVDCommandChannel, QStringLiteral("Ogg encoding command: ") + reencode);
+
+    chain.listFile = IncludeBackslash(FCore.folders().FTempFolder) + QString::number(source) +
+                     QStringLiteral(".txt");
+    chain.listText = finalFile + QLatin1Char('\n') + temporary + QLatin1Char('\n');
+    const QString renamer = FCore.tools().FDVDRenamePath;
+    job.ProcessType = TProcessType::renametool;
+    job.ProcessPath.clear();
+    const QString rename = Text::Quoted(renamer) + QLatin1Char(' ') + Text::Quoted(chain.listFile);
+    AppendJob(chain, rename, QStringLiteral("Renaming"), job.EncodingOutputFilePath);
+    AddToLog(TAppLog::DVDCommandChannel, QStringLiteral("Renaming command: ") + rename);
+    chain.tempFiles << chain.listFile;
+    chain.pathsToCarry << temporary << renamer << chain.listFile;
+}
+
+void TBatchBuilder::AppendJob(TChain& chain, const QString& commandLine, const QString& information,
+                              const QString& outputFile) {
+    chain.job.CommandLine = commandLine;
+    chain.job.EncodingInformation = information;
+    chain.job.EncodingOutputFilePath = outputFile;
+    chain.jobs << chain.job;
+}
+
+bool TBatchBuilder::CheckJobLines(const QList<TEncodeJob>& jobs, QString& reason) const {
+    for (const TEncodeJob& job : jobs) {
+        if (!TBatchScript::JobArguments(job)) {
+            reason = QStringLiteral("a command line holds a double quote that is not closed "
+                                    "(see the custom options): ") +
+                     job.CommandLine;
+            return false;
+        }
+    }
+    return true;
+}
+
+QString TBatchBuilder::ExportScript(const QString& path, const QDateTime& startTime,
+                                    QString& errorText) const {
+    QString target = path;
+    if (target.isEmpty()) {
+        QDir().mkpath(FCore.folders().scriptFolder());
+        target = TBatchScript::DefaultPath(
+            FCore.folders().FAppDataFolder, FConstEncoderIndex,
+            TBatchNames::ScriptStamp(TBatchNames::StartTimeText(startTime)));
+    }
+    if (!TBatchScript::Write(target, FRunners, errorText))
+        return {};
+    return target;
+}
+
+bool TBatchBuilder::message(const QString& text) {
+    FPrompt.message(kError, text, TMessageIcon::Error);
+    return false;
+}
+
+bool TBatchBuilder::fail(const QString& reason) {
+    FErrorText = reason;
+    return false;
+}
+
+bool TBatchBuilder::sourceFailed(int source, const QString& reason) {
+    FErrorText = QStringLiteral("Cannot create command lines for \"") +
+                 FSources.item(source)->FilePath + QStringLiteral("\": ") + reason;
+    AddToLog(0, FErrorText);
+    return false;
+}
+
+} // namespace brivantor

@@ -1,0 +1,432 @@
+#include "run/BatchMonitor.h"
+
+#include "app/AppCore.h"
+#include "log/AppLog.h"
+#include "platform/UserPrompt.h"
+#include "run/DoneSound.h"
+#include "run/EncodeJob.h"
+#include "run/MyProcess.h"
+#include "run/ProgressList.h"
+#include "run/SessionControl.h"
+#include "run/TimeHelpers.h"
+#include "sources/FileInfoItem.h"
+#include "sources/SourceList.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace brivantor {
+
+namespace {
+
+void log(const QString& text) {
+    AddToLog(TAppLog::MainChannel, text);
+}
+
+// The dates of a source as the file system has them now.
+std::optional<TFileDatePair> datesOfSourceFile(const TEncodeJob& job) {
+    const QFileInfo info(job.SourceFileName);
+    if (!info.exists())
+        return std::nullopt;
+    const QDateTime birth = info.birthTime();
+    return TFileDatePair{birth.isValid() ? birth : info.lastModified(), info.lastModified()};
+}
+
+} // namespace
+
+TBatchMonitor::TBatchMonitor(TAppCore& core, TUserPrompt& prompt, TProgressList& progressList,
+                             QObject* parent)
+    : QObject(parent), FCore(core), FPrompt(prompt), FProgressList(progressList),
+      FSound(new TDoneSound(TToolLocations::systemSearchPath(), this)),
+      FSourceDates(datesOfSourceFile) {
+    for (TMyProcess*& encoder : FEncoders) {
+        encoder = new TMyProcess(&FProgressList, this);
+        connect(encoder, &TMyProcess::jobEnded, this, &TBatchMonitor::UpdateProgress);
+        connect(encoder, &TMyProcess::jobsFailed, this, &TBatchMonitor::JobsFailed);
+    }
+    FPositionTimer.setInterval(PositionInterval);
+    connect(&FPositionTimer, &QTimer::timeout, this, &TBatchMonitor::PositionTimerTimer);
+    FClock.setInterval(ClockInterval);
+    connect(&FClock, &QTimer::timeout, this, &TBatchMonitor::ClockTick);
+}
+
+TBatchMonitor::~TBatchMonitor() = default;
+
+TBatchMonitor::TSourceDates TBatchMonitor::SourceListDates(const TSourceList& sources) {
+    return [&sources](const TEncodeJob& job) -> std::optional<TFileDatePair> {
+        const TFileInfoItem* item = sources.item(job.FileListIndex);
+        if (item == nullptr)
+            return std::nullopt;
+        return item->FileDate;
+    };
+}
+
+void TBatchMonitor::setHost(TRunHost* host) {
+    FHost = host != nullptr ? host : &FNoHost;
+}
+
+void TBatchMonitor::setSoundSearchPath(const QStringList& searchPath) {
+    delete FSound;
+    FSound = new TDoneSound(searchPath, this);
+}
+
+void TBatchMonitor::ResetRun() {
+    FPosition = 0;
+    FHost->ShowProgress(0, 0);
+    FHost->SetTrayIconVisible(false);
+    FCore.DeleteTempFiles();
+    FCore.FTempFilesToDelete.clear();
+    FProgressList.Clear();
+    for (TMyProcess* encoder : FEncoders)
+        encoder->ResetValues();
+    FCore.FTimePassed = 0;
+    FCore.FFilesToCheck.clear();
+}
+
+bool TBatchMonitor::StartRun(const TRunSettings& settings, int postEncodeAction) {
+    if (FRunning)
+        return false;
+    FSettings = settings;
+    FPostEncodeAction = postEncodeAction;
+    FLastReport = TRunReport{};
+    FPosition = 0;
+    FConverterTotalCMDCount = 0;
+    for (const TMyProcess* encoder : FEncoders)
+        FConverterTotalCMDCount += encoder->CommandCount();
+    if (FConverterTotalCMDCount == 0)
+        return false;
+    if (!TAppLog::instance().page(TLogPage::MainLog).isEmpty())
+        log(QString());
+    FRunning = true;
+    FHost->SetEncodeEnabled(false);
+    FHost->SetCaption(QStringLiteral("0%"));
+    FHost->ShowProgress(0, FConverterTotalCMDCount);
+    FHost->SetTrayIconVisible(true);
+    FPositionTimer.start();
+    if (!FClock.isActive())
+        FClock.start();
+    FHost->ShowConvertingView();
+    FHost->ShowElapsed(IntegerToTime(FCore.FTimePassed));
+    Q_EMIT runStarted();
+    for (int index = 0; index < EncoderCount; ++index) {
+        TMyProcess* encoder = FEncoders.at(index);
+        encoder->setDeleteUnfinished(FSettings.DeleteUnfinished);
+        if (encoder->CommandCount() == 0)
+            continue;
+        log(QStringLiteral("Starting process %1 with %2 command lines.")
+                .arg(index)
+                .arg(encoder->CommandCount()));
+        encoder->Start();
+    }
+    return true;
+}
+
+void TBatchMonitor::AbortStart(const QString& error) {
+    log(QStringLiteral("Conversion could not start: ") + error);
+    for (TMyProcess* encoder : FEncoders)
+        encoder->ResetValues();
+    FProgressList.Clear();
+    FCore.FFilesToCheck.clear();
+    FConverterTotalCMDCount = 0;
+    FPosition = 0;
+    FHost->ShowNormalView();
+    FHost->SetEncodeEnabled(true);
+    FHost->SetCaption(FCore.applicationTitle());
+    FHost->SetTrayIconVisible(false);
+    FPrompt.message(QStringLiteral("Error"), error, TMessageIcon::Error);
+}
+
+void TBatchMonitor::UpdateProgress() {
+    if (!FRunning)
+        return;
+    ++FPosition;
+    ShowPosition();
+}
+
+void TBatchMonitor::JobsFailed(int count) {
+    if (!FRunning)
+        return;
+    FPosition += count;
+    ShowPosition();
+}
+
+void TBatchMonitor::ShowPosition() {
+    FHost->ShowProgress(FPosition, FConverterTotalCMDCount);
+    FHost->SetCaption(Percentage());
+    Q_EMIT progressChanged(FPosition, FConverterTotalCMDCount);
+}
+
+QString TBatchMonitor::Percentage() const {
+    const int percent = FConverterTotalCMDCount > 0 ? FPosition * 100 / FConverterTotalCMDCount : 0;
+    return QString::number(percent) + QLatin1Char('%');
+}
+
+int TBatchMonitor::JobsEnded() const {
+    int ended = 0;
+    for (const TMyProcess* encoder : FEncoders) {
+        if (encoder->CommandCount() > 0)
+            ended += encoder->FilesDone() + encoder->FailedCount();
+    }
+    return ended;
+}
+
+void TBatchMonitor::ClockTick() {
+    ++FCore.FTimePassed;
+    if (FPositionTimer.isActive())
+        FHost->ShowElapsed(IntegerToTime(FCore.FTimePassed));
+}
+
+void TBatchMonitor::PositionTimerTimer() {
+    if (!FRunning)
+        return;
+    if (JobsEnded() != FConverterTotalCMDCount)
+        FHost->SetTrayHint(Percentage());
+    else
+        Complete();
+}
+
+// Runs once per run: the run is marked over before any step that could fail or let events in.
+void TBatchMonitor::Complete() {
+    FRunning = false;
+    FPositionTimer.stop();
+    TRunReport report;
+    report.Completed = true;
+    report.NotStartedJobs = NotStartedJobs();
+    FHost->ShowNormalView();
+    FCore.DeleteTempFiles();
+    if (FSettings.CopyDate)
+        CopySourceDates();
+    FHost->SetEncodeEnabled(true);
+    FHost->SetCaption(FCore.applicationTitle());
+    if (FSettings.PlaySound)
+        PlayDoneSound();
+    log(QStringLiteral("Encoding took ") + IntegerToTime(FCore.FTimePassed) + QLatin1Char('.'));
+    log(QString());
+    RunPostEncodeAction(report);
+    FLastReport = report;
+    Q_EMIT runEnded(report);
+}
+
+void TBatchMonitor::PlayDoneSound() {
+    const QString sound = FCore.programFolder() + QStringLiteral("/done.wav");
+    if (QFileInfo(sound).isFile())
+        FSound->Play(sound);
+}
+
+int TBatchMonitor::NotStartedJobs() const {
+    int count = 0;
+    for (const TMyProcess* encoder : FEncoders)
+        count += encoder->FailedCount();
+    return count;
+}
+
+void TBatchMonitor::RunPostEncodeAction(TRunReport& report) {
+    int action = FPostEncodeAction;
+    // A tool that could not be started leaves the run for the user to look at; closing the
+    // program or the session would hide it.
+    if (report.NotStartedJobs > 0 && action != peNothing) {
+        log(QStringLiteral("Post-encode action skipped because %1 jobs could not be started.")
+                .arg(report.NotStartedJobs));
+        report.PostEncodeActionSkipped = true;
+        action = peNothing;
+    }
+    switch (action) {
+    case peClose:
+        FHost->SaveMainWindowSettings();
+        FHost->CloseProgram();
+        break;
+    case peOpenOutputFolder:
+        FHost->SaveMainWindowSettings();
+        TestOutputsAndNotify(report);
+        FHost->RestoreFromTray();
+        if (!FSettings.UseSourceFolder)
+            OpenOutputFolder();
+        break;
+    case peShutdown:
+    case peLogOff:
+    case peRestart:
+        FHost->SaveMainWindowSettings();
+        ExitSystem(action);
+        break;
+    default:
+        TestOutputsAndNotify(report);
+        FHost->RestoreFromTray();
+        FHost->SaveMainWindowSettings();
+        break;
+    }
+}
+
+void TBatchMonitor::TestOutputsAndNotify(TRunReport& report) {
+    const QString title = FCore.applicationTitle();
+    if (CheckOutputFiles(report.FailedOutputs)) {
+        FHost->SetTrayIconVisible(true);
+        FHost->ShowTrayNotice(TNoticeKind::Error, title,
+                              title + QStringLiteral(" failed to convert ") +
+                                  QString::number(report.FailedOutputs.size()) +
+                                  QStringLiteral(" files. Please check logs."));
+        return;
+    }
+    log(title + QStringLiteral(" could locate all output files."));
+    FHost->SetTrayIconVisible(true);
+    FHost->ShowTrayNotice(TNoticeKind::Information, title,
+                          title + QStringLiteral(" finished converting your files."));
+}
+
+void TBatchMonitor::ExitSystem(int action) {
+    const TExitRequest request = action == peShutdown  ? TExitRequest::PowerOff
+                                 : action == peRestart ? TExitRequest::Reboot
+                                                       : TExitRequest::LogOff;
+    QString error = QStringLiteral("no session control");
+    if (FSessionControl != nullptr && FSessionControl->ExitSystem(request, error))
+        return;
+    const QString text = QStringLiteral("Cannot ") + TSessionControl::RequestName(request) +
+                         QStringLiteral(": ") + error;
+    log(text);
+    FPrompt.message(QStringLiteral("Error"), text, TMessageIcon::Error);
+}
+
+void TBatchMonitor::OpenOutputFolder() {
+    const QString folder = FSettings.OutputFolder;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        FHost->OpenFolder(folder);
+        return;
+    }
+    FPrompt.message(QStringLiteral("Error"),
+                    QStringLiteral("Cannot open output folder because it does not exist!"),
+                    TMessageIcon::Error);
+}
+
+// The expected outputs are listed one per source, in source order.
+QString TBatchMonitor::ExpectedOutputOf(const TEncodeJob& job) const {
+    return FCore.FFilesToCheck.value(job.FileListIndex);
+}
+
+bool TBatchMonitor::CheckOutputFiles(QStringList& failed) const {
+    for (const QString& path : FCore.FFilesToCheck) {
+        if (!QFileInfo::exists(path)) {
+            failed << path;
+            log(QStringLiteral("Missing output file ") + path + QLatin1Char('.'));
+        } else if (FileSizeOf(path) == 0) {
+            failed << path;
+            log(QStringLiteral("Output file ") + path + QStringLiteral(" is empty."));
+        }
+    }
+    // A tool that failed may still have left a file of some size behind.
+    for (const TMyProcess* encoder : FEncoders) {
+        for (const TJobFailure& failure : encoder->Failures()) {
+            const QString expected = ExpectedOutputOf(failure.Job);
+            if (expected.isEmpty() || failed.contains(expected))
+                continue;
+            failed << expected;
+            log(QStringLiteral("Output file ") + expected + QStringLiteral(" is unreliable: ") +
+                TMyProcess::ToolName(failure.Job) +
+                (failure.NotStarted
+                     ? QStringLiteral(" could not be started.")
+                     : QStringLiteral(" ended with ") + failure.Reason + QLatin1Char('.')));
+        }
+    }
+    return !failed.isEmpty();
+}
+
+qint64 TBatchMonitor::FileSizeOf(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        log(QStringLiteral("Unable to check file size for ") + QFileInfo(path).fileName() +
+            QStringLiteral(" because it is in use."));
+        return 0;
+    }
+    return file.size();
+}
+
+void TBatchMonitor::CopySourceDates() {
+    QSet<QString> done;
+    for (const TMyProcess* encoder : FEncoders) {
+        for (const TEncodeJob& job : encoder->EncodeJobs()) {
+            // The job's own output, and the output its source ends in (a muxed file is written
+            // by a job whose own output is the intermediate file).
+            for (const QString& path : {job.EncodingOutputFilePath, ExpectedOutputOf(job)}) {
+                if (path.isEmpty() || done.contains(path) || !QFileInfo(path).isFile())
+                    continue;
+                done.insert(path);
+                const std::optional<TFileDatePair> dates = FSourceDates(job);
+                QString error = QStringLiteral("the source's dates are unknown");
+                if (!dates || !SetFileDates(path, *dates, error))
+                    log(QStringLiteral("Cannot copy dates to ") + path + QStringLiteral(": ") +
+                        error);
+            }
+        }
+    }
+}
+
+bool TBatchMonitor::SetFileDates(const QString& path, const TFileDatePair& dates, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    if (!dates.ModifiedDate.isValid()) {
+        error = QStringLiteral("no modification date");
+        return false;
+    }
+    // Packed file dates count in steps of two seconds.
+    QDateTime modified = dates.ModifiedDate;
+    const QTime time = modified.time();
+    modified.setTime(QTime(time.hour(), time.minute(), time.second() - time.second() % 2));
+    if (!file.setFileTime(modified, QFileDevice::FileModificationTime)) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TBatchMonitor::StopBtnClick() {
+    if (!FPrompt.question(QStringLiteral("Confirm"), QStringLiteral("Stop encoding process?")))
+        return false;
+    StopRun();
+    return true;
+}
+
+void TBatchMonitor::StopRun() {
+    if (!FRunning)
+        return;
+    FRunning = false;
+    FPositionTimer.stop();
+    StopAllEncoders();
+    FCore.DeleteTempFiles();
+    FHost->SetEncodeEnabled(true);
+    FHost->ShowNormalView();
+    FHost->SetCaption(FCore.applicationTitle());
+    log(QStringLiteral("Encoding stopped by user."));
+    log(QString());
+    FHost->SetTrayHint(QString());
+    FHost->SetTrayIconVisible(false);
+    TRunReport report;
+    report.NotStartedJobs = NotStartedJobs();
+    FLastReport = report;
+    Q_EMIT runEnded(report);
+}
+
+void TBatchMonitor::StopAllEncoders() {
+    for (TMyProcess* encoder : FEncoders) {
+        if (encoder->ProcessID() != 0)
+            encoder->Stop();
+    }
+}
+
+bool TBatchMonitor::WaitForEncoders(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    for (TMyProcess* encoder : FEncoders) {
+        if (encoder->ProcessID() != 0 &&
+            !encoder->waitForFinished(static_cast<int>(deadline.remainingTime())))
+            return false;
+    }
+    return true;
+}
+
+} // namespace brivantor

@@ -1,0 +1,294 @@
+#include "run/MyProcess.h"
+
+#include "log/AppLog.h"
+#include "platform/ArgumentLine.h"
+#include "platform/ConsoleProcess.h"
+#include "run/ProgressList.h"
+#include "run/ProgressParsers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace brivantor {
+
+namespace {
+
+const QString kDone = QStringLiteral("Done");
+const QString kStopped = QStringLiteral("Stopped");
+const QString kFailed = QStringLiteral("Failed");
+
+// The same file, however the two paths are written.
+bool samePath(const QString& a, const QString& b) {
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    const QString canonicalB = QFileInfo(b).canonicalFilePath();
+    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
+        return canonicalA == canonicalB;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+int toInteger(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+TMyProcess::TMyProcess(TProgressList* progressList, QObject* parent)
+    : QObject(parent), FProcess(new TConsoleProcess(this)), FProgressList(progressList) {
+    FProcess->setPriority(TProcessPriority::Idle);
+    FProcess->setCaptureMode(TCaptureMode::Merged);
+    connect(FProcess, &TConsoleProcess::lineRead, this,
+            [this](const QString& text, bool) { ProcessRead(text); });
+    connect(FProcess, &TConsoleProcess::finished, this, &TMyProcess::ProcessTerminate);
+}
+
+TMyProcess::~TMyProcess() {
+    // The tool dies with the console process; its end is not handled any more.
+    FProcess->disconnect(this);
+}
+
+qint64 TMyProcess::ProcessID() const {
+    return FProcess->processId();
+}
+
+QString TMyProcess::CurrentFile() const {
+    return hasCurrentJob() ? currentJob().SourceFileName : QString();
+}
+
+TProcessType TMyProcess::CurrentProcessType() const {
+    return hasCurrentJob() ? currentJob().ProcessType : TProcessType::ffmpeg;
+}
+
+int TMyProcess::CurrentDuration() const {
+    return hasCurrentJob() ? currentJob().SourceDuration : 0;
+}
+
+QString TMyProcess::Info() const {
+    return hasCurrentJob() ? currentJob().EncodingInformation : QString();
+}
+
+QString TMyProcess::ExeName() const {
+    return hasCurrentJob() ? currentJob().ProcessPath : QString();
+}
+
+int TMyProcess::FileIndex() const {
+    return hasCurrentJob() ? currentJob().FileListIndex : 0;
+}
+
+QStringList TMyProcess::GetConsoleOutput() const {
+    return FOutputForgotten ? QStringList() : FProcess->consoleOutput();
+}
+
+QString TMyProcess::ToolName(const TEncodeJob& job) {
+    if (!job.ProcessPath.isEmpty())
+        return QFileInfo(job.ProcessPath).fileName();
+    const std::optional<QStringList> command = TArgumentLine::splitCommand(job.CommandLine);
+    if (command && !command->isEmpty())
+        return QFileInfo(command->first()).fileName();
+    return job.CommandLine.trimmed();
+}
+
+void TMyProcess::Start() {
+    if (ProcessID() != 0) {
+        FConsoleOutput = QStringLiteral("not 0");
+        return;
+    }
+    // Nothing left: every job ran, or the rest was abandoned after a failed start.
+    if (!hasCurrentJob() || FNotStarted > 0) {
+        FConsoleOutput = QStringLiteral("0 cmd");
+        return;
+    }
+    FItem = -1;
+    const TEncodeJob& job = currentJob();
+    if (!job.ProcessPath.isEmpty() && !QFileInfo(job.ProcessPath).isFile()) {
+        FConsoleOutput = QStringLiteral("encoder");
+        FailRemainingJobs(QStringLiteral("Program not found: \"%1\"").arg(job.ProcessPath));
+        return;
+    }
+    RunCurrentJob();
+}
+
+void TMyProcess::RunCurrentJob() {
+    const TEncodeJob& job = currentJob();
+    FProcess->setProgram(job.ProcessPath);
+    FProcess->setCommandLine(job.CommandLine);
+    FEncoderStatus = TEncoderStatus::esEncoding;
+    AddCurrentRow();
+    FOutputForgotten = false;
+    if (!FProcess->run()) {
+        FailRemainingJobs(FProcess->errorString());
+        return;
+    }
+    Q_EMIT jobStarted(FItem);
+}
+
+void TMyProcess::AddCurrentRow() {
+    FItem = -1;
+    if (FProgressList == nullptr)
+        return;
+    FItem = FProgressList->AddRow(
+        {QFileInfo(CurrentFile()).fileName(), Info(), QStringLiteral("0"), siRunning});
+}
+
+// The current job's tool cannot run: this job and every one after it are abandoned, shown as
+// failed, and counted so the batch can still come to its end.
+void TMyProcess::FailRemainingJobs(const QString& reason) {
+    FEncoderStatus = TEncoderStatus::esStopped;
+    const TEncodeJob& job = currentJob();
+    AddToLog(TAppLog::MainChannel,
+             QStringLiteral("Cannot start ") + ToolName(job) + QStringLiteral(" for ") +
+                 QFileInfo(job.SourceFileName).fileName() + QStringLiteral(": ") + reason);
+    if (FItem < 0)
+        AddCurrentRow();
+    SetRow(FItem, kFailed, QStringLiteral("0"), siStopped);
+    FItem = -1;
+    const int failed = CommandCount() - FCommandIndex;
+    for (int index = FCommandIndex; index < CommandCount(); ++index) {
+        const TEncodeJob& abandoned = FEncodeJobs.at(index);
+        FFailures.append({abandoned, true, -1, reason});
+        if (index > FCommandIndex && FProgressList != nullptr)
+            FProgressList->AddRow({QFileInfo(abandoned.SourceFileName).fileName(), kFailed,
+                                   QStringLiteral("0"), siStopped});
+    }
+    FNotStarted += failed;
+    Q_EMIT jobsFailed(failed);
+}
+
+void TMyProcess::ProcessRead(const QString& text) {
+    ++FTerminateCounter;
+    if (FTerminateCounter % SampleEvery != 0)
+        return;
+    FConsoleOutput = text.trimmed();
+    if (FProgressList == nullptr || !FProgressList->HasRow(FItem))
+        return;
+    bool ok = false;
+    const int shown = FProgressList->Row(FItem).Percentage.toInt(&ok);
+    if (!ok)
+        return;
+    const int progress = CurrentProgress();
+    if (progress > shown)
+        FProgressList->SetPercentage(FItem, QString::number(progress));
+}
+
+int TMyProcess::CurrentProgress() const {
+    if (FConsoleOutput.isEmpty() || ProcessID() == 0)
+        return 0;
+    switch (CurrentProcessType()) {
+    case TProcessType::ffmpeg:
+        return toInteger(GetFFmpegPosition(FConsoleOutput, CurrentDuration()));
+    case TProcessType::mencoder:
+        return toInteger(GetMencoderPosition(FConsoleOutput));
+    case TProcessType::mp4box:
+        return toInteger(GetMp4Progress(FConsoleOutput));
+    default:
+        return 0;
+    }
+}
+
+void TMyProcess::ProcessTerminate(int exitCode) {
+    FEncoderStatus = TEncoderStatus::esStopped;
+    if (FStoppedByUser)
+        EndStoppedJob();
+    else
+        EndFinishedJob(exitCode);
+}
+
+void TMyProcess::EndStoppedJob() {
+    SetRow(FItem, kStopped, QStringLiteral("0"), siStopped);
+    if (FDeleteUnfinished && hasCurrentJob())
+        DeleteUnfinishedFile(currentJob());
+}
+
+void TMyProcess::DeleteUnfinishedFile(const TEncodeJob& job) {
+    const QString path = job.EncodingOutputFilePath;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    // An output named like a source would take the user's file with it.
+    if (IsSourceOfAnyJob(path)) {
+        AddToLog(TAppLog::MainChannel, QStringLiteral("Kept unfinished file ") + path +
+                                           QStringLiteral(" because it is a source file."));
+        return;
+    }
+    QFile file(path);
+    if (file.remove())
+        AddToLog(TAppLog::MainChannel,
+                 QStringLiteral("Deleted unfinished file: ") + QFileInfo(path).fileName());
+    else
+        AddToLog(TAppLog::MainChannel, QStringLiteral("Cannot delete unfinished file ") + path +
+                                           QStringLiteral(": ") + file.errorString());
+}
+
+bool TMyProcess::IsSourceOfAnyJob(const QString& path) const {
+    for (const TEncodeJob& job : FEncodeJobs) {
+        if (!job.SourceFileName.isEmpty() && samePath(path, job.SourceFileName))
+            return true;
+    }
+    return false;
+}
+
+void TMyProcess::EndFinishedJob(int exitCode) {
+    if (!hasCurrentJob())
+        return;
+    const TEncodeJob ended = currentJob();
+    if (ended.ProcessType == TProcessType::ffmpeg)
+        ++FDurationIndex;
+    ++FCommandIndex;
+    if (exitCode == 0) {
+        SetRow(FItem, kDone, QStringLiteral("100"), siFinished);
+    } else {
+        const QString reason = QStringLiteral("exit code %1").arg(exitCode);
+        FFailures.append({ended, false, exitCode, reason});
+        AddToLog(TAppLog::MainChannel, ToolName(ended) + QStringLiteral(" ended with ") + reason +
+                                           QStringLiteral(" on ") +
+                                           QFileInfo(ended.SourceFileName).fileName() +
+                                           QStringLiteral("."));
+        const TProgressRow row = FProgressList ? FProgressList->Row(FItem) : TProgressRow{};
+        SetRow(FItem, kFailed, row.Percentage, siStopped);
+    }
+    Q_EMIT jobEnded();
+    if (!hasCurrentJob()) {
+        FItem = -1;
+        FEncoderStatus = TEncoderStatus::esDone;
+        return;
+    }
+    FConsoleOutput.clear();
+    RunCurrentJob();
+}
+
+void TMyProcess::SetRow(int row, const QString& state, const QString& percentage, int image) {
+    if (FProgressList == nullptr || !FProgressList->HasRow(row))
+        return;
+    TProgressRow updated = FProgressList->Row(row);
+    updated.State = state;
+    updated.Percentage = percentage;
+    updated.StateImage = image;
+    FProgressList->SetRow(row, updated);
+}
+
+void TMyProcess::Stop() {
+    if (ProcessID() == 0)
+        return;
+    FEncoderStatus = TEncoderStatus::esStopped;
+    FStoppedByUser = true;
+    FProcess->kill();
+}
+
+void TMyProcess::ResetValues() {
+    FEncodeJobs.clear();
+    FCommandIndex = 0;
+    FDurationIndex = 0;
+    FConsoleOutput.clear();
+    FOutputForgotten = true;
+    FStoppedByUser = false;
+    FItem = -1;
+    FTerminateCounter = 0;
+    FNotStarted = 0;
+    FFailures.clear();
+}
+
+bool TMyProcess::waitForFinished(int timeoutMs) {
+    return FProcess->waitForFinished(timeoutMs);
+}
+
+} // namespace brivantor

@@ -1,0 +1,217 @@
+#include "run/ConverterRun.h"
+
+#include "app/AppCore.h"
+#include "app/MainForm.h"
+#include "app/StartArguments.h"
+#include "platform/LogindSessionControl.h"
+#include "platform/ShellActions.h"
+#include "run/BatchBuilder.h"
+#include "run/BatchMonitor.h"
+#include "run/ConvertStart.h"
+#include "run/ConvertingView.h"
+#include "run/EncodeBar.h"
+#include "run/ProgressList.h"
+#include "settings/ConversionPanel.h"
+#include "settings/OptionSummary.h"
+#include "settings/SettingsStore.h"
+#include "sources/PleaseWaitForm.h"
+#include "sources/SourcePanel.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+
+namespace brivantor {
+
+namespace {
+
+constexpr int NoticeMilliseconds = 5000;
+
+} // namespace
+
+TConverterRun::TConverterRun(TMainForm& window, TAppCore& core, TUserPrompt& prompt)
+    : QObject(&window), FWindow(window), FCore(core), FPrompt(prompt), FTrayIcon(window.trayIcon()),
+      FProgressList(new TProgressList(this)),
+      FMonitor(new TBatchMonitor(core, prompt, *FProgressList, this)),
+      FSessionControl(std::make_unique<TLogindSessionControl>()) {
+    FMonitor->setHost(this);
+    FMonitor->setSessionControl(FSessionControl.get());
+    FMonitor->setSourceDates(TBatchMonitor::SourceListDates(window.sourcePanel()->sourceList()));
+
+    FEncodeBar = new TEncodeBar(window.converterPage());
+    window.converterPage()->layout()->addWidget(FEncodeBar);
+    FView = new TConvertingView(*FProgressList, window.viewStack());
+    window.viewStack()->addWidget(FView);
+
+    connect(FEncodeBar, &TEncodeBar::encodeClicked, this, &TConverterRun::StartBtnClick);
+    connect(FView, &TConvertingView::stopClicked, this, [this] { FMonitor->StopBtnClick(); });
+    connect(FView, &TConvertingView::outputFolderClicked, this,
+            [this] { FMonitor->OpenOutputFolder(); });
+    connect(FView, &TConvertingView::logClicked, this, &TConverterRun::logRequested);
+    connect(FView, &TConvertingView::sendToTrayClicked, this, &TConverterRun::SendToTrayBtnClick);
+    connect(FView, &TConvertingView::postEncodeActionChanged, FMonitor,
+            &TBatchMonitor::setPostEncodeAction);
+    connect(FTrayIcon, &QSystemTrayIcon::messageClicked, this, &TConverterRun::TrayMessageClicked);
+    connect(&window, &TMainForm::firstShown, this, &TConverterRun::FirstShown);
+}
+
+TConverterRun::~TConverterRun() {
+    FMonitor->setHost(nullptr);
+}
+
+void TConverterRun::setSessionControl(TSessionControl* control) {
+    FMonitor->setSessionControl(control);
+}
+
+void TConverterRun::FirstShown(const TStartArguments& arguments) {
+    if (arguments.runAsap)
+        StartBtnClick();
+}
+
+void TConverterRun::StartBtnClick() {
+    if (FMonitor->running())
+        return;
+    SetEncodeEnabled(false);
+    if (!BuildJobs()) {
+        SetEncodeEnabled(!FMonitor->running());
+        return;
+    }
+    ShowRunSummary();
+    const TSettingsStore& store = FWindow.conversionPanel()->store();
+    FView->setPostEncodeAction(store.program().PostEncodeAction);
+    if (!FMonitor->StartRun(TRunSettings::From(store.program(), store.conversion()),
+                            FView->postEncodeAction()))
+        SetEncodeEnabled(true);
+}
+
+bool TConverterRun::BuildJobs() {
+    if (FJobBuilder) {
+        QString error;
+        const bool built = FJobBuilder(*FMonitor, error);
+        if (!error.isEmpty())
+            FMonitor->AbortStart(error);
+        return built && error.isEmpty();
+    }
+    TSettingsStore& store = FWindow.conversionPanel()->store();
+    TBatchBuilder builder(FCore, FWindow.sourcePanel()->sourceList(), store.conversion(),
+                          store.program(), FPrompt);
+    TPleaseWaitForm* wait = FWindow.sourcePanel()->pleaseWaitForm();
+    connect(&builder, &TBatchBuilder::waitStarted, wait, [wait](const QString& status) {
+        wait->setStatus(status);
+        wait->abortButton()->setEnabled(false);
+        wait->show();
+    });
+    connect(&builder, &TBatchBuilder::waitStatusChanged, wait, &TPleaseWaitForm::setStatus);
+    connect(&builder, &TBatchBuilder::waitFinished, wait, [wait] {
+        wait->abortButton()->setEnabled(true);
+        wait->hide();
+    });
+    const TConvertStart::TResult result =
+        TConvertStart::Build(*FMonitor, builder, store.conversion());
+    // The checks may have corrected the choices; the window shows them as they are now.
+    Q_EMIT store.conversionChanged();
+    return result == TConvertStart::TResult::Started;
+}
+
+void TConverterRun::ShowRunSummary() {
+    const TSettingsStore& store = FWindow.conversionPanel()->store();
+    FView->ShowSummary(TOptionSummary::UpdateRunSummary(store.conversion(), store.program()));
+}
+
+void TConverterRun::StopForClose() {
+    FMonitor->StopAllEncoders();
+    FMonitor->WaitForEncoders(10000);
+}
+
+void TConverterRun::ShowConvertingView() {
+    FWindow.viewStack()->setCurrentWidget(FView);
+    SetMainMenuEnabled(false);
+}
+
+void TConverterRun::ShowNormalView() {
+    FWindow.viewStack()->setCurrentWidget(FWindow.mainPages());
+    SetMainMenuEnabled(true);
+    FView->ShowProgress(0, 0);
+    FWindow.conversionPanel()->store().program().PostEncodeAction = FView->postEncodeAction();
+    FWindow.conversionPanel()->SetConverterControlsEnabled(FWindow.mainPages()->currentIndex() ==
+                                                           0);
+}
+
+void TConverterRun::SetMainMenuEnabled(bool enabled) {
+    for (QAction* action : FWindow.menuBar()->actions())
+        action->setEnabled(enabled);
+}
+
+void TConverterRun::SetEncodeEnabled(bool enabled) {
+    FEncodeBar->encodeButton()->setEnabled(enabled);
+}
+
+void TConverterRun::ShowProgress(int position, int maximum) {
+    FView->ShowProgress(position, maximum);
+}
+
+void TConverterRun::ShowElapsed(const QString& time) {
+    FView->ShowElapsed(time);
+}
+
+void TConverterRun::SetCaption(const QString& caption) {
+    FWindow.setWindowTitle(caption);
+}
+
+void TConverterRun::SetTrayHint(const QString& hint) {
+    FTrayIcon->setToolTip(hint);
+}
+
+void TConverterRun::SetTrayIconVisible(bool visible) {
+    FTrayIcon->setVisible(visible);
+}
+
+void TConverterRun::ShowTrayNotice(TNoticeKind kind, const QString& title, const QString& text) {
+    FTrayIcon->showMessage(title, text,
+                           kind == TNoticeKind::Error ? QSystemTrayIcon::Critical
+                                                      : QSystemTrayIcon::Information,
+                           NoticeMilliseconds);
+}
+
+void TConverterRun::RestoreFromTray() {
+    if (FWindow.isHidden()) {
+        FWindow.show();
+        FWindow.raise();
+    }
+    FTrayIcon->setToolTip(QString());
+}
+
+void TConverterRun::SaveMainWindowSettings() {
+    FWindow.conversionPanel()->SaveWindowState();
+}
+
+void TConverterRun::CloseProgram() {
+    FWindow.ExitMenuClick();
+}
+
+bool TConverterRun::OpenFolder(const QString& folder) {
+    return TShellActions::OpenLink(folder);
+}
+
+// Without a tray to come back from, the window is only minimised.
+void TConverterRun::SendToTrayBtnClick() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        FWindow.showMinimized();
+        return;
+    }
+    FTrayIcon->setVisible(true);
+    FWindow.hide();
+}
+
+void TConverterRun::TrayMessageClicked() {
+    FWindow.show();
+    FWindow.raise();
+    FWindow.activateWindow();
+    FTrayIcon->setVisible(false);
+}
+
+} // namespace brivantor

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "run/RunHost.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QSystemTrayIcon;
+
+namespace brivantor {
+
+class TAppCore;
+class TBatchMonitor;
+class TConvertingView;
+class TEncodeBar;
+class TMainForm;
+class TProgressList;
+class TSessionControl;
+class TUserPrompt;
+struct TStartArguments;
+
+// The conversion run in the main window: the "Encode" bar on the converter tab, the converting
+// view shown in place of the tabs while a run goes on, and the window side of the run (caption,
+// tray icon and notices, main menu, post-encode choice) for the batch monitor.
+class TConverterRun : public QObject, public TRunHost {
+    Q_OBJECT
+public:
+    // Fills the runners with the jobs of every source in place of the batch builder. Returns
+    // false when the start ends early (a check said no); `error` is set when building failed
+    // after the start began.
+    using TJobBuilder = std::function<bool(TBatchMonitor& monitor, QString& error)>;
+
+    TConverterRun(TMainForm& window, TAppCore& core, TUserPrompt& prompt);
+    ~TConverterRun() override;
+
+    TBatchMonitor& monitor() { return *FMonitor; }
+    TProgressList& progressList() { return *FProgressList; }
+    TConvertingView* convertingView() const { return FView; }
+    TEncodeBar* encodeBar() const { return FEncodeBar; }
+    void setJobBuilder(TJobBuilder builder) { FJobBuilder = std::move(builder); }
+    void setSessionControl(TSessionControl* control);
+
+    // "Encode", and the "runasap" start argument.
+    void StartBtnClick();
+    // Closing the window: every tool is stopped and its end handled before anything else.
+    void StopForClose();
+
+    void ShowConvertingView() override;
+    void ShowNormalView() override;
+    void SetEncodeEnabled(bool enabled) override;
+    void ShowProgress(int position, int maximum) override;
+    void ShowElapsed(const QString& time) override;
+    void SetCaption(const QString& caption) override;
+    void SetTrayHint(const QString& hint) override;
+    void SetTrayIconVisible(bool visible) override;
+    void ShowTrayNotice(TNoticeKind kind, const QString& title, const QString& text) override;
+    void RestoreFromTray() override;
+    void SaveMainWindowSettings() override;
+    void CloseProgram() override;
+    bool OpenFolder(const QString& folder) override;
+
+Q_SIGNALS:
+    // The converting view's "Log" button.
+    void logRequested();
+
+private:
+    void FirstShown(const TStartArguments& arguments);
+    bool BuildJobs();
+    void SendToTrayBtnClick();
+    void TrayMessageClicked();
+    void SetMainMenuEnabled(bool enabled);
+    void ShowRunSummary();
+
+    TMainForm& FWindow;
+    TAppCore& FCore;
+    TUserPrompt& FPrompt;
+    QSystemTrayIcon* FTrayIcon = nullptr;
+    TProgressList* FProgressList = nullptr;
+    TBatchMonitor* FMonitor = nullptr;
+    TConvertingView* FView = nullptr;
+    TEncodeBar* FEncodeBar = nullptr;
+    std::unique_ptr<TSessionControl> FSessionControl;
+    TJobBuilder FJobBuilder;
+};
+
+} // namespace brivantor

@@ -1,0 +1,21 @@
+#include "run/EncodeBar.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace brivantor {
+
+TEncodeBar::TEncodeBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("EncodeBar"));
+    FEncodeButton = new QPushButton(QStringLiteral("Encode"), this);
+    FEncodeButton->setObjectName(QStringLiteral("EncodeButton"));
+    FEncodeButton->setDefault(false);
+    FEncodeButton->setMinimumWidth(120);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(FEncodeButton);
+    connect(FEncodeButton, &QPushButton::clicked, this, &TEncodeBar::encodeClicked);
+}
+
+} // namespace brivantor

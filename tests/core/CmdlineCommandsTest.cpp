@@ -1,0 +1,177 @@
+#include "TestSupport.h"
+#include "app/Branding.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace brivantor;
+
+namespace {
+
+struct TCliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// `brivantor-cli commands` with every per-user folder in a temporary tree and a `Settings.ini`
+// written by the test.
+class CmdlineCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FRoot.isValid());
+        TBranding branding;
+        ASSERT_TRUE(branding.Load(TBranding::BrandingFilePath(test::outDir())));
+        FAppData = FRoot.filePath(QStringLiteral("data/") + branding.applicationTitle());
+        QDir().mkpath(FAppData);
+        for (const char* folder : {"home", "tmp", "config", "out", "src"})
+            QDir().mkpath(FRoot.filePath(QLatin1String(folder)));
+        FClip = test::makeClip(FRoot.filePath(QStringLiteral("src/clip one.mkv")), 1);
+    }
+
+    // Writes the settings: FFmpeg, MPEG-4 in MP4 with Mp3, subtitles off, one process; `extra`
+    // holds "key=value" lines that replace or add keys of the section Options.
+    void writeSettings(const QString& extra = {}) {
+        QMap<QString, QString> keys{{QStringLiteral("Out"), FRoot.filePath(QStringLiteral("out"))},
+                                    {QStringLiteral("Encoder"), QStringLiteral("1")},
+                                    {QStringLiteral("VEncoder"), QStringLiteral("3")},
+                                    {QStringLiteral("AEncoder"), QStringLiteral("1")},
+                                    {QStringLiteral("Container"), QStringLiteral("2")},
+                                    {QStringLiteral("Sub"), QStringLiteral("0")},
+                                    {QStringLiteral("ProcessNumber"), QStringLiteral("0")}};
+        for (const QString& line : extra.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            keys.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+        QString text = QStringLiteral("[Options]\n");
+        for (auto key = keys.cbegin(); key != keys.cend(); ++key)
+            text += key.key() + QLatin1Char('=') + key.value() + QLatin1Char('\n');
+        test::writeTextFile(FAppData + QStringLiteral("/Settings.ini"), text);
+    }
+
+    TCliResult cli(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), FRoot.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), FRoot.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           FRoot.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("TMPDIR"), FRoot.filePath(QStringLiteral("tmp")));
+        process.setProcessEnvironment(environment);
+        process.start(test::builtProgram(QStringLiteral("brivantor-cli")),
+                      QStringList{QStringLiteral("commands")} + arguments);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QStringList lines(const TCliResult& result) const {
+        return result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir FRoot;
+    QString FAppData;
+    QString FClip;
+};
+
+TEST_F(CmdlineCommandsTest, PrintsEveryJobAndEncodesNothing) {
+    writeSettings();
+    const TCliResult result = cli({FClip});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList printed = lines(result);
+    ASSERT_EQ(printed.size(), 1) << result.out.toStdString();
+    const QString output = FRoot.filePath(QStringLiteral("out/src/clip one.mp4"));
+    EXPECT_TRUE(printed[0].startsWith(QStringLiteral("\"/")));
+    EXPECT_TRUE(printed[0].contains(QStringLiteral("ffmpeg\"  -y ")));
+    EXPECT_TRUE(printed[0].contains(QStringLiteral(" -i \"") + FClip + QStringLiteral("\" ")));
+    EXPECT_TRUE(printed[0].endsWith(QLatin1Char('"') + output + QLatin1Char('"')));
+    EXPECT_TRUE(printed[0].contains(QStringLiteral(" -c:v mpeg4  -b:v 512000 ")));
+    // The subfolder may be made, the output is not.
+    EXPECT_TRUE(QFileInfo(FRoot.filePath(QStringLiteral("out/src"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+TEST_F(CmdlineCommandsTest, QuestionsAreAnsweredByTheOptions) {
+    writeSettings(QStringLiteral("Sub=1\n"));
+    const TCliResult asked = cli({FClip});
+    EXPECT_EQ(asked.exitCode, 2);
+    EXPECT_TRUE(asked.out.isEmpty());
+    EXPECT_TRUE(
+        asked.err.contains(QStringLiteral("You enabled subtitles but selected FFmpeg as encoder.")))
+        << asked.err.toStdString();
+
+    const TCliResult no = cli({QStringLiteral("--no"), FClip});
+    EXPECT_EQ(no.exitCode, 0) << no.err.toStdString();
+    EXPECT_TRUE(no.out.contains(QStringLiteral("ffmpeg\"  -y ")));
+
+    const TCliResult yes = cli({FClip, QStringLiteral("--yes")});
+    EXPECT_EQ(yes.exitCode, 0) << yes.err.toStdString();
+    EXPECT_TRUE(yes.out.contains(QStringLiteral("mencoder\"  ")));
+    // The MP4 chain: encode, extract audio, extract video, mux.
+    EXPECT_EQ(lines(yes).size(), 4) << yes.out.toStdString();
+}
+
+TEST_F(CmdlineCommandsTest, JobsWithoutAProgramPrintTheirLineAlone) {
+    writeSettings(QStringLiteral("Encoder=0\nAEncoder=3\nContainer=0\n"));
+    const TCliResult result = cli({FClip});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList printed = lines(result);
+    ASSERT_EQ(printed.size(), 3) << result.out.toStdString();
+    EXPECT_TRUE(printed[1].contains(QStringLiteral("ffmpeg\" -y -i \"")));
+    EXPECT_TRUE(printed[2].startsWith(QLatin1Char('"') +
+                                      test::builtProgram(QStringLiteral("dvdrenametool")) +
+                                      QStringLiteral("\" \"")))
+        << printed[2].toStdString();
+}
+
+TEST_F(CmdlineCommandsTest, WritesTheScript) {
+    writeSettings();
+    const QString script = FRoot.filePath(QStringLiteral("run it.sh"));
+    const TCliResult result = cli({QStringLiteral("--script"), script, FClip});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QFileInfo(script).isExecutable());
+    const QString text = test::readTextFile(script);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("#!/bin/sh\n# Process 0\n'"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" '-i' '") + FClip + QStringLiteral("' ")));
+}
+
+TEST_F(CmdlineCommandsTest, StopsAndFailuresSayWhy) {
+    writeSettings(QStringLiteral("Encoder=0\nAEncoder=2\n"));
+    TCliResult result = cli({FClip});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_TRUE(result.err.contains(
+        QStringLiteral("Mencoder does not support encoding audio with AAC codec!")))
+        << result.err.toStdString();
+
+    writeSettings(QStringLiteral("CBRVideo=1\nVBitrateStr=9999999\n"));
+    result = cli({FClip});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Cannot create command lines for \"") + FClip))
+        << result.err.toStdString();
+
+    writeSettings();
+    result = cli({QStringLiteral("--profile"), QStringLiteral("No Such Profile"), FClip});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Cannot find profile file!")))
+        << result.err.toStdString();
+
+    result = cli({FRoot.filePath(QStringLiteral("src/missing.mkv"))});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.isEmpty());
+}
+
+TEST_F(CmdlineCommandsTest, AProfileIsApplied) {
+    writeSettings();
+    const TCliResult result = cli({QStringLiteral("--yes"), QStringLiteral("--profile"),
+                                   QStringLiteral("MP3 Audio Only"), FClip});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral(" -vn ")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("clip one.mp3\"")));
+}
+
+} // namespace

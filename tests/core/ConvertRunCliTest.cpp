@@ -1,0 +1,129 @@
+#include "ConvertRunTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace brivantor;
+using namespace brivantor::test;
+
+namespace {
+
+// `brivantor-cli convert` as a user runs it, in a home of its own with saved settings that pick
+// FFmpeg, two processes and an output folder of the test's.
+class ConvertRunCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FHome.isValid());
+        for (const char* folder : {"data/Brivantor", "tmp", "Documents", "Out"})
+            QDir().mkpath(path(QString::fromLatin1(folder)));
+        FEnvironment = QProcessEnvironment::systemEnvironment();
+        FEnvironment.insert(QStringLiteral("HOME"), FHome.path());
+        FEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        FEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        FEnvironment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
+    }
+
+    QString path(const QString& relative) const { return FHome.filePath(relative); }
+
+    // Rows of the lists: video 3 "Mpeg 4", 4 "H264"; audio 1 "Mp3"; container 0 "AVI", 7 "WEBM".
+    void saveSettings(int videoRow, int containerRow) {
+        writeTextFile(path(QStringLiteral("data/Brivantor/Settings.ini")),
+                      QStringLiteral("[Options]\nEncoder=1\nVEncoder=%1\nAEncoder=1\nContainer=%2\n"
+                                     "Sub=0\nOut=%3\nProcessNumber=1\nUnfinished=1\n"
+                                     "playsound=0\n")
+                          .arg(videoRow)
+                          .arg(containerRow)
+                          .arg(path(QStringLiteral("Out"))));
+    }
+
+    void start(QProcess& cli, const QStringList& sources) {
+        cli.setProcessEnvironment(FEnvironment);
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.setWorkingDirectory(FHome.path());
+        cli.start(builtProgram(QStringLiteral("brivantor-cli")),
+                  QStringList{QStringLiteral("convert")} << sources);
+        ASSERT_TRUE(cli.waitForStarted());
+    }
+
+    int run(const QStringList& sources, QString& output) {
+        QProcess cli;
+        start(cli, sources);
+        EXPECT_TRUE(cli.waitForFinished(120000));
+        output = QString::fromUtf8(cli.readAll());
+        return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    }
+
+    QStringList outputs() const {
+        QStringList files;
+        QDirIterator found(path(QStringLiteral("Out")), QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files << found.next();
+        return files;
+    }
+
+    QTemporaryDir FHome;
+    QProcessEnvironment FEnvironment;
+};
+
+TEST_F(ConvertRunCliTest, ConvertsEveryFileAndSaysSo) {
+    saveSettings(3, 0);
+    const QString first = makeClip(path(QStringLiteral("first.mp4")), 1);
+    const QString second = makeClip(path(QStringLiteral("second.mp4")), 1);
+    QString output;
+    EXPECT_EQ(run({first, second}, output), 0) << output.toStdString();
+    for (const char* line : {"Starting process 0 with 1 command lines.", "Started first.mp4",
+                             "Done first.mp4", "Done second.mp4", "2/2 jobs, 100%",
+                             "Encoding took ", "Brivantor finished converting your files."})
+        EXPECT_TRUE(output.contains(QString::fromLatin1(line))) << line << "\n"
+                                                                << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("\x1b["))) << "plain lines when not a terminal";
+    const QStringList files = outputs();
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files)
+        EXPECT_GT(QFileInfo(file).size(), 0);
+}
+
+TEST_F(ConvertRunCliTest, FailedOutputMakesTheExitCodeNonZero) {
+    // FFmpeg refuses MPEG-4 video in WebM, so the expected output never comes.
+    saveSettings(3, 7);
+    QString output;
+    EXPECT_EQ(run({makeClip(path(QStringLiteral("clip.mp4")), 1)}, output), 1)
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Brivantor failed to convert 1 files.")))
+        << output.toStdString();
+}
+
+TEST_F(ConvertRunCliTest, CtrlCStopsLikeStop) {
+    saveSettings(4, 0);
+    const QString source = makeMedia(
+        path(QStringLiteral("long.mp4")),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc=size=640x480:rate=25:duration=40"), QStringLiteral("-c:v"),
+         QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("10")});
+    const QByteArray digest = fileDigest(source);
+    QProcess cli;
+    start(cli, {source});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return outputs().size() == 1 && QFileInfo(outputs().first()).size() > 0; }, 60000))
+        << QString::fromUtf8(cli.readAll()).toStdString();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const QString output = QString::fromUtf8(cli.readAll());
+    EXPECT_EQ(cli.exitCode(), 130) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Encoding stopped by user.")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Deleted unfinished file: ")))
+        << output.toStdString();
+    EXPECT_TRUE(outputs().isEmpty());
+    EXPECT_EQ(fileDigest(source), digest);
+}
+
+} // namespace

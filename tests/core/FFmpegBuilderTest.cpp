@@ -1,0 +1,447 @@
+#include "CmdlineTestSupport.h"
+#include "cmdline/FFMpegCommandLineCreator.h"
+#include "settings/ConversionLists.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace brivantor;
+
+namespace {
+
+class FFmpegBuilderTest : public test::TBuilderFixture {
+protected:
+    void SetUp() override {
+        TBuilderFixture::SetUp();
+        // The reference settings: H264 1280x720 at 1024 kbit/s, AAC 128 kbit/s 44100 Hz stereo,
+        // MP4.
+        settings.EncoderIndex = enFFMpeg;
+        settings.VideoCodecIndex = vcH264;
+        settings.VideoBitrate = QStringLiteral("1024");
+        settings.VideoSizeListChange(21);
+        settings.VideoFPSIndex = 0;
+        settings.VideoAspectIndex = 0;
+        settings.AudioCodecIndex = acAAC;
+        settings.AudioBitrate = QStringLiteral("128");
+        settings.AudioSampleRateIndex = 5;
+        settings.AudioChannelsIndex = 1;
+        settings.ContainerIndex = ctMP4;
+    }
+
+    TFFMpegCommandLine build(int files = 1) {
+        TFFMpegCommandLineCreator creator(context(files), item, 0);
+        const TFFMpegCommandLine lines = creator.FMpegCommandLine();
+        EXPECT_EQ(creator.errorText(), QString());
+        FOutput = creator.OutputFile();
+        return lines;
+    }
+    QString single() { return build().SinglePassCMD; }
+
+    QString FOutput;
+};
+
+TEST_F(FFmpegBuilderTest, ReferenceLineOnePass) {
+    const TFFMpegCommandLine lines = build();
+    EXPECT_EQ(
+        lines.SinglePassCMD,
+        withRoot(
+            R"( -y  -itsoffset 0 -threads 4  -i "{R}/Videos/clip.avi"     -c:v libx264  -b:v 1024000   -vf scale=1280:720  -map 0:0 -map 0:1  -strict experimental -c:a aac -ab 128k  -af aresample=resampler=soxr -ar 44100 -ac 2    "{R}/Out/Videos/clip.mp4")"));
+    EXPECT_TRUE(lines.FirstPassCMD.isEmpty());
+    EXPECT_TRUE(lines.SeconPassCMD.isEmpty());
+    EXPECT_EQ(FOutput, path(QStringLiteral("Out/Videos/clip.mp4")));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Out/Videos"))).isDir());
+}
+
+TEST_F(FFmpegBuilderTest, ReferenceLinesTwoPasses) {
+    settings.TwoPass = true;
+    const TFFMpegCommandLine lines = build();
+    EXPECT_TRUE(lines.SinglePassCMD.isEmpty());
+    EXPECT_EQ(
+        lines.FirstPassCMD,
+        withRoot(
+            R"( -y  -threads 4  -i "{R}/Videos/clip.avi" -pass 1 -passlogfile "{R}/Data/clip.log"   -c:v libx264  -b:v 1024000   -vf scale=1280:720  -an "{R}/Out/Videos/clip.mp4")"));
+    EXPECT_EQ(
+        lines.SeconPassCMD,
+        withRoot(
+            R"( -y  -itsoffset 0 -threads 4  -i "{R}/Videos/clip.avi" -pass 2 -passlogfile "{R}/Data/clip.log"   -c:v libx264  -b:v 1024000   -vf scale=1280:720  -map 0:0 -map 0:1  -strict experimental -c:a aac -ab 128k  -af aresample=resampler=soxr -ar 44100 -ac 2    "{R}/Out/Videos/clip.mp4")"));
+}
+
+struct TRowCase {
+    int row;
+    const char* fragment;
+};
+
+TEST_F(FFmpegBuilderTest, EveryVideoCodecRowGivesItsFragment) {
+    settings.AudioCodecIndex = acNone;
+    settings.VideoSizeIndex = 0;
+    settings.ContainerIndex = ctMKV;
+    item.FFMmpegVideoID = 1; // keeps the format fragment
+    const std::vector<TRowCase> cases{
+        {vcMpeg1, "-i \"{R}/Videos/clip.avi\"     -c:v mpeg1video  -b:v 1024000    -f matroska "},
+        {vcMpeg2, "     -c:v mpeg2video  -b:v 1024000    -f matroska "},
+        {vcXvid, "     -c:v libxvid  -b:v 1024000    -f matroska "},
+        {vcMpeg4, "     -c:v mpeg4  -b:v 1024000    -f matroska "},
+        {vcH264, "     -c:v libx264  -b:v 1024000    -f matroska "},
+        {vcFLV, "     -c:v flv  -b:v 1024000    -f matroska "},
+        {vcWMV, "      -c:v wmv2  -b:v 1024000    -f matroska "},
+        {vcVP8, "     -c:v libvpx  -b:v 1024000    -f matroska "},
+        {vcHuffyuv, "     -c:v huffyuv    -f matroska "},
+        {vcProRes, "     -c:v prores   -profile:v 0 -qscale:v 13  -f matroska "},
+        {vcDirectCopy, "     -c:v copy  -f matroska "},
+        {vcNone, "     -vn  -map 0:1  -an  \""},
+        {vcX265, "     -c:v libx265  -b:v 1024000    -f matroska "}};
+    for (const TRowCase& c : cases) {
+        settings.VideoCodecIndex = c.row;
+        const QString line = single();
+        EXPECT_TRUE(line.contains(withRoot(c.fragment)))
+            << TConversionLists::VideoCodecs().at(c.row).toStdString() << ": "
+            << line.toStdString();
+    }
+}
+
+TEST_F(FFmpegBuilderTest, EveryAudioCodecRowGivesItsFragment) {
+    settings.AudioChannelsIndex = 3;
+    settings.AudioSampleRateIndex = 7;
+    settings.CustomFFmpegAudioOn = true;
+    settings.CustomFFmpegAudio = QStringLiteral("-cutoff 0");
+    const std::vector<TRowCase> cases{
+        {acDirectCopy, " -map 0:0 -map 0:1  -c:a copy -cutoff 0 \""},
+        {acMp3, " -map 0:1  -c:a libmp3lame -ab 128k     -cutoff 0 \""},
+        {acAAC, " -map 0:1  -strict experimental -c:a aac -ab 128k     -cutoff 0 \""},
+        {acOggVorbis, " -map 0:1  -c:a libvorbis -ab 128k     -cutoff 0 \""},
+        {acWAV, " -map 0:1  -c:a pcm_alaw \""},
+        {acAC3, " -map 0:1  -c:a ac3 -ab 128k     -cutoff 0 \""},
+        {acMp2, " -map 0:1  -c:a mp2 -ab 128k      -cutoff 0 \""},
+        {acWmav2, " -map 0:1  -c:a wmav2 -ab 128k      -cutoff 0 \""},
+        {acSpeex, " -map 0:1  -f ogg -c:a libspeex -ab 128k     -cutoff 0 \""},
+        {acOpus, " -map 0:1  -c:a libopus -ab 128k     -cutoff 0 \""},
+        {acNone, " -map 0:1  -an  \""},
+        {acFlac, " -map 0:1  -c:a flac -compression_level 12     -cutoff 0 \""}};
+    for (const TRowCase& c : cases) {
+        settings.AudioCodecIndex = c.row;
+        const QString line = single();
+        EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.fragment) + FOutput + QLatin1Char('"')))
+            << TConversionLists::AudioCodecs().at(c.row).toStdString() << ": "
+            << line.toStdString();
+    }
+}
+
+TEST_F(FFmpegBuilderTest, AudioPiecesSampleRateChannelsAndVolume) {
+    settings.AudioCodecIndex = acMp3;
+    settings.EnableVolume = true;
+    settings.VolumeFFmpeg = 50;
+    const QStringList rates = TConversionLists::AudioSampleRates();
+    for (int rate = 0; rate < 7; ++rate) {
+        settings.AudioSampleRateIndex = rate;
+        EXPECT_TRUE(
+            single().contains(QStringLiteral(" -ab 128k  -af aresample=resampler=soxr -ar ") +
+                              rates.at(rate) + QStringLiteral(" -ac 2  -af volume=0.5  \"")))
+            << rates.at(rate).toStdString();
+    }
+    settings.AudioSampleRateIndex = 7;
+    settings.EnableVolume = false;
+    const std::vector<TRowCase> channels{{0, "128k   -ac 1    \""},
+                                         {1, "128k   -ac 2    \""},
+                                         {2, "128k   -ac 6    \""},
+                                         {3, "128k      \""},
+                                         {-1, "128k     \""}};
+    for (const TRowCase& c : channels) {
+        settings.AudioChannelsIndex = c.row;
+        EXPECT_TRUE(single().contains(QString::fromUtf8(c.fragment))) << c.row;
+    }
+    settings.EnableVolume = true;
+    settings.VolumeFFmpeg = 100;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -af volume=1  \"")));
+}
+
+TEST_F(FFmpegBuilderTest, EveryContainerRowGivesFormatAndExtension) {
+    struct TContainerCase {
+        int row;
+        const char* format;
+        const char* extension;
+    };
+    const std::vector<TContainerCase> cases{
+        {ctAVI, " -f avi ", ".avi"}, {ctMPEG, " -f mpeg ", ".mpeg"},   {ctMP4, " -f mp4 ", ".mp4"},
+        {ctMOV, " -f mov ", ".mov"}, {ctMKV, " -f matroska ", ".mkv"}, {ctFLV, " -f flv ", ".flv"},
+        {ctWMV, "", ".wmv"},         {ctWEBM, " -f webm ", ".webm"},   {ct3GP, " -f 3gp ", ".3gp"},
+        {-1, " -f avi", ".avi"}};
+    item.FFMmpegVideoID = 1;
+    for (const TContainerCase& c : cases) {
+        settings.ContainerIndex = c.row;
+        const QString line = single();
+        EXPECT_TRUE(line.contains(QStringLiteral("-vf scale=1280:720 ") + QLatin1String(c.format) +
+                                  QStringLiteral(" -map 0:1 -map 0:1 ")))
+            << c.row << ": " << line.toStdString();
+        EXPECT_TRUE(FOutput.endsWith(QStringLiteral("/clip") + QLatin1String(c.extension)))
+            << c.row;
+    }
+    // Video stream 0 drops the format: the container is taken from the extension.
+    item.FFMmpegVideoID = 0;
+    settings.ContainerIndex = ctMKV;
+    EXPECT_FALSE(single().contains(QStringLiteral(" -f ")));
+}
+
+TEST_F(FFmpegBuilderTest, SizeFrameRateAspectAndRotationRows) {
+    const QStringList sizes = TConversionLists::VideoSizes();
+    for (int row = 1; row < sizes.size(); ++row) {
+        settings.VideoSizeListChange(row);
+        const QString size = sizes.at(row).trimmed().replace(QLatin1Char('x'), QLatin1Char(':'));
+        EXPECT_TRUE(
+            single().contains(QStringLiteral("  -vf scale=") + size + QStringLiteral("  -map")))
+            << sizes.at(row).toStdString();
+    }
+    settings.VideoSizeListChange(0);
+    EXPECT_FALSE(single().contains(QStringLiteral("-vf")));
+    settings.VWidth = QStringLiteral("640");
+    settings.VideoSizeIndex = 14;
+    settings.ForceAspect = true;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -vf scale=640:trunc(ow/a/2)*2 ")));
+    settings.ForceAspect = false;
+    settings.VideoSizeIndex = 0;
+
+    const QStringList rates = TConversionLists::VideoFPS();
+    for (int row = 1; row < rates.size(); ++row) {
+        settings.VideoFPSIndex = row;
+        EXPECT_TRUE(single().contains(QStringLiteral("1024000  -r ") + rates.at(row) +
+                                      QStringLiteral("  -map")))
+            << rates.at(row).toStdString();
+    }
+    settings.VideoFPSIndex = 0;
+
+    const std::vector<TRowCase> aspects{{1, "-aspect 4:3 "},    {2, "-aspect 16:9 "},
+                                        {3, "-aspect 1.85 "},   {4, "-aspect 2.35 "},
+                                        {5, "-aspect 1.3333 "}, {6, "-aspect 1.7777 "}};
+    for (const TRowCase& c : aspects) {
+        settings.VideoAspectIndex = c.row;
+        EXPECT_TRUE(single().contains(QStringLiteral("1024000 ") + QLatin1String(c.fragment)))
+            << c.row;
+    }
+    settings.VideoAspectIndex = 0;
+
+    for (int mode = 1; mode <= 8; ++mode) {
+        settings.RotateMode = mode;
+        EXPECT_TRUE(single().contains(QStringLiteral(" -vf transpose=") +
+                                      QString::number(mode - 1) + QStringLiteral("  -map")))
+            << mode;
+    }
+}
+
+TEST_F(FFmpegBuilderTest, FiltersJoinIntoOneChain) {
+    settings.VideoSizeListChange(4);
+    settings.Crop = true;
+    settings.CropW = QStringLiteral("100");
+    settings.CropH = QStringLiteral("80");
+    settings.CropX = QStringLiteral("2");
+    settings.CropY = QStringLiteral("4");
+    settings.RotateMode = 3;
+    EXPECT_TRUE(
+        single().contains(QStringLiteral(" -vf crop=100:80:2:4,scale=320:240,transpose=2  -map")));
+    // Rotation alone with a frame rate.
+    settings.Crop = false;
+    settings.VideoSizeIndex = 0;
+    settings.VideoFPSIndex = 7;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -r 25 -vf transpose=2 ")));
+}
+
+TEST_F(FFmpegBuilderTest, DeinterlaceIsYadifAtTheHeadOfTheChainForEveryMethod) {
+    settings.EnableDeint = true;
+    for (int method = 0; method < TConversionLists::DeintMethods().size(); ++method) {
+        settings.DeintMethodIndex = method;
+        settings.VideoSizeIndex = 0;
+        EXPECT_TRUE(single().contains(QStringLiteral("1024000   -vf yadif  -map"))) << method;
+        settings.VideoSizeListChange(4);
+        const QString line = single();
+        EXPECT_TRUE(line.contains(QStringLiteral(" -vf yadif,scale=320:240  -map"))) << method;
+        EXPECT_FALSE(line.contains(QStringLiteral("-deinterlace")));
+    }
+}
+
+TEST_F(FFmpegBuilderTest, CodecOptionRows) {
+    settings.VideoSizeIndex = 0;
+    settings.X264Advanced = true;
+    const char* profiles[] = {"", " -profile:v baseline", " -profile:v main", " -profile:v high"};
+    for (int row = 0; row < 4; ++row) {
+        settings.X264ProfileIndex = row;
+        EXPECT_TRUE(single().contains(QStringLiteral("1024000  ") + QLatin1String(profiles[row]) +
+                                      QStringLiteral("  -map")))
+            << row;
+    }
+    settings.X264ProfileIndex = 0;
+    const QStringList presets = TConversionLists::X264Presets();
+    for (int row = 1; row < presets.size(); ++row) {
+        settings.X264PresetIndex = row;
+        EXPECT_TRUE(single().contains(QStringLiteral("  -preset ") + presets.at(row).toLower() +
+                                      QStringLiteral("  -map")));
+    }
+    settings.X264PresetIndex = 0;
+    const QStringList tunes = TConversionLists::X264Tunes();
+    for (int row = 1; row < tunes.size(); ++row) {
+        settings.X264TuneIndex = row;
+        EXPECT_TRUE(single().contains(QStringLiteral("  -tune ") + tunes.at(row).toLower() +
+                                      QStringLiteral("  -map")));
+    }
+    settings.X264TuneIndex = 0;
+    const std::vector<TRowCase> levels{{1, " -level 1 "},
+                                       {2, " -level 1b "},
+                                       {3, " -level 11 "},
+                                       {13, " -level 41 "},
+                                       {16, " -level 51 "}};
+    for (const TRowCase& c : levels) {
+        settings.X264LevelIndex = c.row;
+        EXPECT_TRUE(single().contains(QLatin1String(c.fragment))) << c.row;
+    }
+    settings.X264ProfileIndex = 2;
+    settings.X264PresetIndex = 7;
+    settings.X264TuneIndex = 1;
+    EXPECT_TRUE(single().contains(
+        QStringLiteral(" -profile:v main -preset slow -tune film -level 51  -map")));
+    settings.X264UseCRF = true;
+    settings.X264CRF = QStringLiteral("20,5");
+    EXPECT_TRUE(
+        single().contains(QStringLiteral("     -c:v libx264  -crf 20.5   -profile:v main")));
+
+    settings.VideoCodecIndex = vcX265;
+    settings.X265Advanced = false;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -c:v libx265  -b:v 1024000    -map")));
+    settings.X265Advanced = true;
+    settings.X265PresetIndex = 2;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -b:v 1024000   -preset superfast  -map")));
+
+    settings.VideoCodecIndex = vcProRes;
+    settings.ProResProfileIndex = 3;
+    settings.ProResQuality = 9;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -c:v prores   -profile:v 3 -qscale:v 9  -map")));
+}
+
+TEST_F(FFmpegBuilderTest, ConstantBitrate) {
+    settings.VideoBitrate = QStringLiteral("512");
+    settings.VideoCBR = true;
+    EXPECT_TRUE(single().contains(QStringLiteral(
+        " -b:v 512000  -minrate 512000  -maxrate 512000  -bufsize 1024000 -muxrate 1024000  ")));
+    for (const char* bad : {"12a", "", "99999999"}) {
+        settings.VideoBitrate = QString::fromLatin1(bad);
+        TFFMpegCommandLineCreator creator(context(), item, 0);
+        const TFFMpegCommandLine lines = creator.FMpegCommandLine();
+        EXPECT_TRUE(lines.SinglePassCMD.isEmpty()) << bad;
+        EXPECT_TRUE(creator.errorText().contains(QStringLiteral("constant bitrate"))) << bad;
+    }
+    // A codec that takes no bitrate does not care.
+    settings.VideoCodecIndex = vcHuffyuv;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -c:v huffyuv ")));
+}
+
+TEST_F(FFmpegBuilderTest, SourceWithoutAudio) {
+    item.AudioIndex = -1;
+    const QString line = single();
+    EXPECT_FALSE(line.contains(QStringLiteral("-itsoffset")));
+    EXPECT_FALSE(line.contains(QStringLiteral("-c:a")));
+    EXPECT_TRUE(
+        line.endsWith(QStringLiteral("-vf scale=1280:720   \"") + FOutput + QLatin1Char('"')));
+}
+
+TEST_F(FFmpegBuilderTest, AudioOnlySourceTakesTheAudioExtension) {
+    item.FFMmpegVideoID = -1;
+    item.AudioIDs = {0};
+    const std::vector<TRowCase> cases{
+        {acMp3, ".mp3"},   {acAAC, ".m4a"},   {acOggVorbis, ".ogg"},  {acWAV, ".wav"},
+        {acAC3, ".ac3"},   {acMp2, ".mp2"},   {acWmav2, ".wma"},      {acSpeex, ".spx"},
+        {acOpus, ".opus"}, {acFlac, ".flac"}, {acDirectCopy, ".mp4"}, {acNone, ".mp4"}};
+    for (const TRowCase& c : cases) {
+        settings.AudioCodecIndex = c.row;
+        const QString line = single();
+        EXPECT_TRUE(line.contains(QStringLiteral("     -vn  -map 0:0 "))) << line.toStdString();
+        EXPECT_TRUE(FOutput.endsWith(QLatin1String(c.fragment))) << c.row;
+    }
+}
+
+TEST_F(FFmpegBuilderTest, VideoNoneWithAudioCopyKeepsTheTrackExtension) {
+    settings.VideoCodecIndex = vcNone;
+    settings.AudioCodecIndex = acDirectCopy;
+    item.AudioExtensions = {QStringLiteral(".m4a")};
+    const QString line = single();
+    EXPECT_EQ(
+        line,
+        withRoot(
+            R"( -y   -threads 4  -i "{R}/Videos/clip.avi"     -vn  -map 0:1  -c:a copy  "{R}/Out/Videos/clip.m4a")"));
+    item.AudioIndex = -1; // the entry's own fallback
+    item.AudioExtensions.clear();
+    single();
+    EXPECT_TRUE(FOutput.endsWith(QStringLiteral("clip.wav")));
+}
+
+TEST_F(FFmpegBuilderTest, DirectCopyInto3GPWritesAnAviName) {
+    settings.VideoCodecIndex = vcDirectCopy;
+    settings.ContainerIndex = ct3GP;
+    item.FFMmpegVideoID = 1;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -c:v copy  -f 3gp  -map")));
+    EXPECT_TRUE(FOutput.endsWith(QStringLiteral("clip.avi")));
+}
+
+TEST_F(FFmpegBuilderTest, TrimmingDelayAndCustomTexts) {
+    program.DontTrim = false;
+    item.StartPosition = 0;
+    item.EndPosition = 95;
+    item.AudioDelay = 1.25L;
+    settings.CustomFFmpegCommand = QStringLiteral("-map_metadata -1");
+    settings.CustomFFmpegVideoOn = true;
+    settings.CustomFFmpegVideo = QStringLiteral("-g 50");
+    EXPECT_EQ(
+        single(),
+        withRoot(
+            R"( -y  -itsoffset 1.25 -threads 4  -i "{R}/Videos/clip.avi"  -map_metadata -1   -ss 00:00:00 -t 00:01:35 -c:v libx264  -b:v 1024000   -vf scale=1280:720 -g 50 -map 0:0 -map 0:1  -strict experimental -c:a aac -ab 128k  -af aresample=resampler=soxr -ar 44100 -ac 2    "{R}/Out/Videos/clip.mp4")"));
+    item.StartPosition = 3725;
+    item.EndPosition = 363725;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -ss 01:02:05 -t 100:00:00 ")));
+    program.DontTrim = true;
+    EXPECT_FALSE(single().contains(QStringLiteral("-ss")));
+}
+
+TEST_F(FFmpegBuilderTest, OutputNames) {
+    // Unique names.
+    touch(QStringLiteral("Out/Videos/clip.mp4"));
+    touch(QStringLiteral("Out/Videos/clip_1.mp4"));
+    single();
+    EXPECT_EQ(FOutput, path(QStringLiteral("Out/Videos/clip_2.mp4")));
+    // Beside the source.
+    settings.UseSourceFolder = true;
+    single();
+    EXPECT_EQ(FOutput, path(QStringLiteral("Videos/clip.mp4")));
+    // No folder structure, and a folder text with a trailing separator.
+    settings.UseSourceFolder = false;
+    program.NoFolderStructure = true;
+    settings.OutputFolder = path(QStringLiteral("Out/"));
+    single();
+    EXPECT_EQ(FOutput, path(QStringLiteral("Out/clip.mp4")));
+    // A source that has gone gets no subfolder.
+    program.NoFolderStructure = false;
+    item.FilePath = path(QStringLiteral("Gone/clip.avi"));
+    single();
+    EXPECT_EQ(FOutput, path(QStringLiteral("Out/clip.mp4")));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Out/Gone"))));
+    // A subfolder that cannot be made (a file holds its name) falls back to the output folder.
+    item.FilePath = touch(QStringLiteral("Blocked/clip.avi"));
+    touch(QStringLiteral("Out/Blocked"));
+    single();
+    EXPECT_EQ(FOutput, path(QStringLiteral("Out/clip.mp4")));
+}
+
+TEST_F(FFmpegBuilderTest, PathsALineCannotCarryAreRefused) {
+    item.FilePath = touch(QStringLiteral("Videos/say \"hi\".avi"));
+    TFFMpegCommandLineCreator creator(context(), item, 0);
+    const TFFMpegCommandLine lines = creator.FMpegCommandLine();
+    EXPECT_TRUE(lines.SinglePassCMD.isEmpty());
+    EXPECT_TRUE(creator.errorText().contains(QStringLiteral("say \"hi\".avi")))
+        << creator.errorText().toStdString();
+    // Everything else passes as it stands.
+    item.FilePath = touch(QStringLiteral("Videos/$HOME `x` 'q' & ;.avi"));
+    EXPECT_TRUE(single().contains(withRoot(R"(-i "{R}/Videos/$HOME `x` 'q' & ;.avi")")));
+}
+
+TEST_F(FFmpegBuilderTest, ThreadsFollowTheSourceCount) {
+    EXPECT_TRUE(build(2).SinglePassCMD.contains(QStringLiteral(" -itsoffset 0 -threads 2  -i ")));
+    EXPECT_TRUE(build(4).SinglePassCMD.contains(QStringLiteral(" -itsoffset 0 -threads 4  -i ")));
+    program.ProcessNumber = 3;
+    EXPECT_TRUE(build(4).SinglePassCMD.contains(QStringLiteral(" -itsoffset 0  -i ")));
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+#include "run/MyProcess.h"
+
+#include "ConvertRunTestSupport.h"
+#include "TestSupport.h"
+#include "log/AppLog.h"
+#include "run/ProgressList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace brivantor;
+using namespace brivantor::test;
+
+namespace {
+
+std::vector<std::string> toStd(const QStringList& list) {
+    std::vector<std::string> result;
+    for (const QString& text : list)
+        result.push_back(text.toStdString());
+    return result;
+}
+
+// A runner over a progress list in a temporary folder with a short clip as source.
+class MyProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDir.isValid());
+        ASSERT_FALSE(ffmpegPath().isEmpty());
+        FSource = makeClip(path(QStringLiteral("source clip.mp4")), 1.0);
+    }
+
+    QString path(const QString& name) const { return FDir.filePath(name); }
+
+    // Every percentage the row took, in order, as the window would have seen it.
+    QMetaObject::Connection recordPercentages(int row) {
+        return QObject::connect(&FList, &TProgressList::dataChanged,
+                                [this, row](const QModelIndex& from) {
+                                    if (from.row() == row)
+                                        FPercentages << FList.Row(row).Percentage;
+                                });
+    }
+
+    QTemporaryDir FDir;
+    QString FSource;
+    TProgressList FList;
+    QStringList FPercentages;
+};
+
+TEST_F(MyProcessTest, RunsThreeJobsInOrderAddingEachRowWhenItsJobStarts) {
+    TMyProcess runner(&FList);
+    for (int index = 0; index < 3; ++index)
+        runner.EncodeJobs() << ffmpegJob(FSource, path(QStringLiteral("out%1.avi").arg(index)));
+    std::vector<int> rowsWhenStarted;
+    QObject::connect(&runner, &TMyProcess::jobStarted,
+                     [&](int row) { rowsWhenStarted.push_back(FList.Count() * 10 + row); });
+    int ended = 0;
+    QObject::connect(&runner, &TMyProcess::jobEnded, [&] { ++ended; });
+
+    runner.Start();
+    EXPECT_EQ(runner.EncoderStatus(), TEncoderStatus::esEncoding);
+    EXPECT_NE(runner.ProcessID(), 0);
+    ASSERT_TRUE(waitUntil([&] { return runner.EncoderStatus() == TEncoderStatus::esDone; }));
+
+    // Row k exists as the k-th row when job k starts, not before.
+    EXPECT_EQ(rowsWhenStarted, (std::vector<int>{10, 21, 32}));
+    EXPECT_EQ(ended, 3);
+    EXPECT_EQ(runner.FilesDone(), 3);
+    EXPECT_EQ(runner.FailedCount(), 0);
+    EXPECT_TRUE(runner.Failures().isEmpty());
+    EXPECT_EQ(runner.ProcessID(), 0);
+    EXPECT_EQ(runner.CurrentFile(), QString());
+    EXPECT_EQ(runner.CurrentProcessType(), TProcessType::ffmpeg);
+    EXPECT_EQ(runner.CurrentDuration(), 0);
+    ASSERT_EQ(FList.Count(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const TProgressRow shown = FList.Row(row);
+        EXPECT_EQ(shown.Caption, QStringLiteral("source clip.mp4"));
+        EXPECT_EQ(shown.State, QStringLiteral("Done"));
+        EXPECT_EQ(shown.Percentage, QStringLiteral("100"));
+        EXPECT_EQ(shown.StateImage, siFinished);
+        EXPECT_GT(QFileInfo(path(QStringLiteral("out%1.avi").arg(row))).size(), 0);
+    }
+    EXPECT_FALSE(runner.GetConsoleOutput().isEmpty());
+
+    runner.ResetValues();
+    EXPECT_EQ(runner.CommandCount(), 0);
+    EXPECT_EQ(runner.FilesDone(), 0);
+    EXPECT_EQ(runner.ConsoleOutput(), QString());
+    EXPECT_TRUE(runner.GetConsoleOutput().isEmpty());
+    EXPECT_EQ(runner.CurrentRow(), -1);
+    EXPECT_EQ(runner.EncoderStatus(), TEncoderStatus::esDone);
+
+    // A reset runner takes a new batch.
+    runner.EncodeJobs() << shellJob(QStringLiteral("exit 0"));
+    runner.Start();
+    ASSERT_TRUE(waitUntil([&] { return runner.EncoderStatus() == TEncoderStatus::esDone; }));
+    EXPECT_EQ(runner.FilesDone(), 1);
+    EXPECT_EQ(FList.Count(), 4);
+}
+
+TEST_F(MyProcessTest, StartDiagnosticsWhenNothingCanStart) {
+    TMyProcess empty(&FList);
+    empty.Start();
+    EXPECT_EQ(empty.ConsoleOutput(), QStringLiteral("0 cmd"));
+    EXPECT_EQ(FList.Count(), 0);
+
+    TMyProcess busy(&FList);
+    busy.EncodeJobs() << shellJob(QStringLiteral("sleep 30"));
+    busy.Start();
+    ASSERT_NE(busy.ProcessID(), 0);
+    busy.Start();
+    EXPECT_EQ(busy.ConsoleOutput(), QStringLiteral("not 0"));
+    EXPECT_EQ(FList.Count(), 1);
+    busy.Stop();
+    EXPECT_TRUE(busy.waitForFinished(10000));
+}
+
+// Sampling takes every fifth output event; the row follows the parser of the job's type and
+// never goes down. Each script keeps the tool alive for a moment so the samples are read while
+// it runs.
+TEST_F(MyProcessTest, SamplesEveryFifthLineAndNeverLowersTheRow) {
+    const QString ffmpegLine =
+        QStringLiteral("frame= 9 fps=0 size= 1kB time=00:00:%1.00 bitrate=1k");
+    auto lines = [](const QString& pattern, const QStringList& values) {
+        QStringList printed;
+        for (const QString& value : values)
+            printed << QStringLiteral("echo '%1';").arg(pattern.arg(value));
+        return printed.join(QLatin1Char(' ')) + QStringLiteral(" sleep 0.3");
+    };
+    struct TCase {
+        const char* name;
+        TProcessType type;
+        int duration;
+        QString script;
+        QStringList expected; // every value the row took
+        QString lastSample;
+    };
+    const std::vector<TCase> cases{
+        // Lines 1-4 would read 90%; the fifth (20%) is the first sample; the tenth (10%) is
+        // lower and leaves the row at 20 until "Done".
+        {"ffmpeg",
+         TProcessType::ffmpeg,
+         10,
+         lines(ffmpegLine, {"09", "09", "09", "09", "02", "09", "09", "09", "09", "01"}),
+         {"20", "100"},
+         ffmpegLine.arg(QStringLiteral("01"))},
+        // The duration is the running job's own.
+        {"ffmpeg after mencoder",
+         TProcessType::ffmpeg,
+         4,
+         lines(ffmpegLine, {"00", "00", "00", "00", "03"}),
+         {"75", "100"},
+         ffmpegLine.arg(QStringLiteral("03"))},
+        {"ffmpeg without time",
+         TProcessType::ffmpeg,
+         10,
+         lines(QStringLiteral("%1"), {"a", "b", "c", "d", "e"}),
+         {"100"},
+         QStringLiteral("e")},
+        {"mencoder",
+         TProcessType::mencoder,
+         0,
+         lines(QStringLiteral("Pos: 1.0s 25f (%1%) 50fps Trem: 0min 1mb"),
+               {"90", "90", "90", "90", "35"}),
+         {"35", "100"},
+         QStringLiteral("Pos: 1.0s 25f (35%) 50fps Trem: 0min 1mb")},
+        {"mp4box",
+         TProcessType::mp4box,
+         0,
+         lines(QStringLiteral("ISO File Writing: |===   | (%1/100)"), {"1", "2", "3", "4", "60"}),
+         {"60", "100"},
+         QStringLiteral("ISO File Writing: |===   | (60/100)")},
+        {"renametool",
+         TProcessType::renametool,
+         0,
+         lines(QStringLiteral("(%1%)"), {"1", "2", "3", "4", "50"}),
+         {"100"},
+         QStringLiteral("(50%)")},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        FList.Clear();
+        FPercentages.clear();
+        TMyProcess runner(&FList);
+        int row = 0;
+        if (std::string(test.name) == "ffmpeg after mencoder") {
+            runner.EncodeJobs() << shellJob(QStringLiteral("exit 0"), TProcessType::mencoder);
+            row = 1;
+        }
+        runner.EncodeJobs() << shellJob(test.script, test.type, FSource, test.duration);
+        const QMetaObject::Connection recording = recordPercentages(row);
+        runner.Start();
+        ASSERT_TRUE(waitUntil([&] { return runner.EncoderStatus() == TEncoderStatus::esDone; }));
+        QObject::disconnect(recording);
+        EXPECT_EQ(toStd(FPercentages), toStd(test.expected));
+        EXPECT_EQ(runner.ConsoleOutput().toStdString(), test.lastSample.toStdString());
+    }
+}
+
+TEST_F(MyProcessTest, ToolEndingWithAnErrorIsMarkedAndTheNextJobRuns) {
+    TMyProcess runner(&FList);
+    TEncodeJob failing =
+        shellJob(QStringLiteral("echo broken; exit 3"), TProcessType::ffmpeg, FSource);
+    failing.EncodingOutputFilePath = path(QStringLiteral("never.avi"));
+    runner.EncodeJobs() << failing << shellJob(QStringLiteral("kill -9 $$"))
+                        << shellJob(QStringLiteral("exit 0"));
+    runner.Start();
+    ASSERT_TRUE(waitUntil([&] { return runner.EncoderStatus() == TEncoderStatus::esDone; }));
+    EXPECT_EQ(runner.FilesDone(), 3);
+    ASSERT_EQ(runner.Failures().size(), 2);
+    EXPECT_EQ(runner.Failures().at(0).ExitCode, 3);
+    EXPECT_FALSE(runner.Failures().at(0).NotStarted);
+    EXPECT_EQ(runner.Failures().at(1).ExitCode, 128 + 9);
+    EXPECT_EQ(FList.Row(0).State, QStringLiteral("Failed"));
+    EXPECT_EQ(FList.Row(0).StateImage, siStopped);
+    EXPECT_EQ(FList.Row(1).State, QStringLiteral("Failed"));
+    EXPECT_EQ(FList.Row(2).State, QStringLiteral("Done"));
+    EXPECT_TRUE(mainLogHas(QStringLiteral("sh ended with exit code 3 on source clip.mp4.")));
+}
+
+// A tool that cannot be started: named in the log; its job and every later one are marked and
+// counted as failed, so the runner still comes to its end.
+TEST_F(MyProcessTest, ToolThatCannotStartFailsTheRemainingJobs) {
+    const QString notExecutable = path(QStringLiteral("ffmpeg-copy"));
+    writeTextFile(notExecutable, QStringLiteral("#!/bin/sh\nexit 0\n"));
+    struct TCase {
+        const char* name;
+        int failingJob;
+        QString program;
+        QString diagnostic;
+        QString logged;
+    };
+    const std::vector<TCase> cases{
+        {"missing first tool", 0, path(QStringLiteral("missing/ffmpeg")), QStringLiteral("encoder"),
+         QStringLiteral("Cannot start ffmpeg for source clip.mp4: Program not found")},
+        {"second tool not executable", 1, notExecutable, QString(),
+         QStringLiteral("Cannot start ffmpeg-copy for source clip.mp4: Program is not executable")},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        FList.Clear();
+        TMyProcess runner(&FList);
+        int failedSignalled = 0;
+        QObject::connect(&runner, &TMyProcess::jobsFailed,
+                         [&](int count) { failedSignalled += count; });
+        for (int index = 0; index < 3; ++index) {
+            TEncodeJob job = shellJob(QStringLiteral("exit 0"), TProcessType::ffmpeg, FSource);
+            if (index == test.failingJob)
+                job.ProcessPath = test.program;
+            runner.EncodeJobs() << job;
+        }
+        runner.Start();
+        ASSERT_TRUE(waitUntil([&] { return runner.AllJobsEnded(); }, 20000));
+        EXPECT_EQ(runner.FilesDone(), test.failingJob);
+        EXPECT_EQ(runner.FailedCount(), 3 - test.failingJob);
+        EXPECT_EQ(failedSignalled, 3 - test.failingJob);
+        EXPECT_EQ(runner.ProcessID(), 0);
+        EXPECT_NE(runner.EncoderStatus(), TEncoderStatus::esEncoding);
+        if (!test.diagnostic.isEmpty())
+            EXPECT_EQ(runner.ConsoleOutput(), test.diagnostic);
+        EXPECT_TRUE(mainLogHas(test.logged)) << test.logged.toStdString();
+        ASSERT_EQ(FList.Count(), 3);
+        for (int row = test.failingJob; row < 3; ++row) {
+            EXPECT_EQ(FList.Row(row).State, QStringLiteral("Failed"));
+            EXPECT_EQ(FList.Row(row).StateImage, siStopped);
+        }
+        for (const TJobFailure& failure : runner.Failures())
+            EXPECT_TRUE(failure.NotStarted);
+    }
+}
+
+// "Stop" in the middle of the second of three jobs.
+TEST_F(MyProcessTest, StopDuringTheSecondJobAbandonsTheRest) {
+    struct TCase {
+        const char* name;
+        bool deleteUnfinished;
+        bool outputNamesTheSource;
+        bool outputKept;
+    };
+    const std::vector<TCase> cases{
+        {"delete unfinished", true, false, false},
+        {"keep unfinished", false, false, true},
+        {"output named like the source", true, true, true},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        FList.Clear();
+        const QByteArray sourceDigest = fileDigest(FSource);
+        const QString unfinished = path(QStringLiteral("second.avi"));
+        QFile::remove(unfinished);
+        TMyProcess runner(&FList);
+        runner.setDeleteUnfinished(test.deleteUnfinished);
+        TEncodeJob second = slowFfmpegJob(FSource, unfinished, 30);
+        if (test.outputNamesTheSource)
+            second.EncodingOutputFilePath = FSource;
+        runner.EncodeJobs() << ffmpegJob(FSource, path(QStringLiteral("first.avi"))) << second
+                            << ffmpegJob(FSource, path(QStringLiteral("third.avi")));
+        runner.Start();
+        ASSERT_TRUE(
+            waitUntil([&] { return runner.FilesDone() == 1 && QFileInfo(unfinished).size() > 0; }));
+        runner.Stop();
+        EXPECT_TRUE(runner.StoppedByUser());
+        EXPECT_EQ(runner.EncoderStatus(), TEncoderStatus::esStopped);
+        ASSERT_TRUE(runner.waitForFinished(10000));
+
+        EXPECT_EQ(runner.FilesDone(), 1);
+        EXPECT_EQ(runner.ProcessID(), 0);
+        ASSERT_EQ(FList.Count(), 2); // the third job never started
+        EXPECT_EQ(FList.Row(1).State, QStringLiteral("Stopped"));
+        EXPECT_EQ(FList.Row(1).Percentage, QStringLiteral("0"));
+        EXPECT_EQ(FList.Row(1).StateImage, siStopped);
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("third.avi"))));
+        EXPECT_EQ(fileDigest(FSource), sourceDigest);
+        if (!test.outputNamesTheSource)
+            EXPECT_EQ(QFile::exists(unfinished), test.outputKept);
+        if (test.deleteUnfinished && !test.outputNamesTheSource)
+            EXPECT_TRUE(mainLogHas(QStringLiteral("Deleted unfinished file: second.avi")));
+    }
+}
+
+} // namespace
