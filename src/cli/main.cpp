@@ -19,7 +19,14 @@ void printLine(const QString& text) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: brivantor-cli --version | tools\n");
+    std::fprintf(stderr,
+                 "usage: brivantor-cli --version\n"
+                 "       brivantor-cli tools\n"
+                 "       brivantor-cli probe [--json] FILE|LIST.txt ...\n"
+                 "       brivantor-cli profiles\n"
+                 "       brivantor-cli commands [--profile NAME] [--yes|--no] [--script FILE] "
+                 "FILE|LIST.txt ...\n"
+                 "       brivantor-cli convert [--profile NAME] [--yes|--no] FILE|LIST.txt ...\n");
     return 2;
 }
 
