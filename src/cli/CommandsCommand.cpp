@@ -1,15 +1,13 @@
 #include "CommandsCommand.h"
 
+#include "CommandSetup.h"
 #include "ConsolePrompt.h"
 #include "ProfilesCommand.h"
 #include "app/AppCore.h"
 #include "app/Branding.h"
 #include "platform/MediaInfoLibrary.h"
 #include "run/BatchBuilder.h"
-#include "settings/FontList.h"
 #include "settings/SettingsStore.h"
-#include "sources/FileInfoExtractor.h"
-#include "sources/SourceAdder.h"
 #include "sources/SourceList.h"
 
 #include <QDateTime>
@@ -61,16 +59,6 @@ bool parseOptions(const QStringList& arguments, TCommandsOptions& options) {
     return true;
 }
 
-// The settings as the main window has them when it is first shown.
-void loadSettings(TSettingsStore& store) {
-    store.LoadSettings();
-    store.LoadEffects();
-    store.LoadFontList(TFontList::LoadFontList());
-    store.LoadProgramSettings();
-    store.ReloadProfiles(-1);
-    store.LoadWindowState();
-}
-
 QString jobLine(const TEncodeJob& job) {
     if (job.ProcessPath.isEmpty())
         return job.CommandLine;
@@ -81,13 +69,7 @@ void addSources(TAppCore& core, TSourceList& list, TUserPrompt& prompt, const QS
                 const QString& programFolder) {
     if (!TMediaInfoLibrary::instance().load(programFolder))
         printError(QStringLiteral("Cannot load MediaInfo.dll!"));
-    TFileInfoExtractor probe(core.tools().FFFMpegPath, core.tools().FMPlayerPath);
-    TSourceAdder adder(list, probe, prompt, core.FFileAddingStoppedByUser);
-    adder.setSettingsFile(core.folders().settingsFile());
-    QObject::connect(
-        &adder, &TSourceAdder::sourceRefused,
-        [](const QString&, TAddOutcome, const QString& message) { printError(message); });
-    adder.AddCommandLinePaths(paths);
+    TCommandSetup::AddSources(core, list, prompt, paths);
 }
 
 int exitCodeOf(const TConsolePrompt& prompt) {
@@ -107,7 +89,7 @@ int runCommandsCommand(const QStringList& arguments, const QString& programFolde
     if (!core.Create())
         return kStopped;
     TSettingsStore store(TSettingsStore::pathsOf(core), prompt);
-    loadSettings(store);
+    TCommandSetup::LoadSettings(store);
     if (!takeProfileOption(options.rest, store))
         return kStopped;
     if (options.rest.isEmpty())

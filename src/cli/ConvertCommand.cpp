@@ -1,5 +1,6 @@
 #include "ConvertCommand.h"
 
+#include "CommandSetup.h"
 #include "ConsolePrompt.h"
 #include "ConvertProgress.h"
 #include "InterruptWatcher.h"
@@ -11,10 +12,7 @@
 #include "run/BatchMonitor.h"
 #include "run/ConvertStart.h"
 #include "run/ProgressList.h"
-#include "settings/FontList.h"
 #include "settings/SettingsStore.h"
-#include "sources/FileInfoExtractor.h"
-#include "sources/SourceAdder.h"
 #include "sources/SourceList.h"
 
 #include <QEventLoop>
@@ -44,15 +42,6 @@ TConsolePrompt::TAnswer takeAnswer(QStringList& arguments) {
     if (arguments.removeAll(QStringLiteral("--no")) > 0)
         answer = TConsolePrompt::TAnswer::No;
     return answer;
-}
-
-void loadSettings(TSettingsStore& store) {
-    store.LoadSettings();
-    store.LoadEffects();
-    store.LoadFontList(TFontList::LoadFontList());
-    store.LoadProgramSettings();
-    store.ReloadProfiles(-1);
-    store.LoadWindowState();
 }
 
 // Runs the started batch to its end; Ctrl+C stops it like "Stop" and waits for every tool to be
@@ -86,21 +75,14 @@ int runConvertCommand(const QStringList& arguments, const QString& programFolder
     if (!core.Create())
         return ExitFailed;
     TSettingsStore store(TSettingsStore::pathsOf(core), prompt);
-    loadSettings(store);
+    TCommandSetup::LoadSettings(store);
     if (!takeProfileOption(rest, store))
         return ExitUsage;
     if (rest.isEmpty() || rest.first().startsWith(QStringLiteral("--")))
         return usage();
 
     TSourceList sources;
-    TFileInfoExtractor probe(core.tools().FFFMpegPath, core.tools().FMPlayerPath);
-    TSourceAdder adder(sources, probe, prompt, core.FFileAddingStoppedByUser);
-    adder.setSettingsFile(core.folders().settingsFile());
-    QObject::connect(&adder, &TSourceAdder::sourceRefused,
-                     [](const QString&, TAddOutcome, const QString& message) {
-                         std::fprintf(stderr, "%s\n", qPrintable(message));
-                     });
-    adder.AddCommandLinePaths(rest);
+    TCommandSetup::AddSources(core, sources, prompt, rest);
     if (sources.count() == 0) {
         std::fprintf(stderr, "No source to convert.\n");
         return ExitFailed;

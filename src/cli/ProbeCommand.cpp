@@ -1,12 +1,11 @@
 #include "ProbeCommand.h"
 
+#include "CommandSetup.h"
 #include "ConsolePrompt.h"
 #include "app/AppCore.h"
 #include "app/Branding.h"
 #include "platform/MediaInfoLibrary.h"
-#include "sources/FileInfoExtractor.h"
 #include "sources/FileInfoItem.h"
-#include "sources/SourceAdder.h"
 #include "sources/SourceList.h"
 
 #include <QJsonArray>
@@ -114,13 +113,7 @@ int runProbeCommand(const QStringList& arguments, const QString& programFolder,
         printError(QStringLiteral("Cannot load MediaInfo.dll!"));
 
     TSourceList list;
-    TFileInfoExtractor probe(tools.FFFMpegPath, tools.FMPlayerPath);
-    TSourceAdder adder(list, probe, prompt, core.FFileAddingStoppedByUser);
-    adder.setSettingsFile(core.folders().settingsFile());
-    QObject::connect(
-        &adder, &TSourceAdder::sourceRefused,
-        [](const QString&, TAddOutcome, const QString& message) { printError(message); });
-    adder.AddCommandLinePaths(paths);
+    TCommandSetup::AddSources(core, list, prompt, paths);
     printList(list, json);
     return list.count() > 0 ? 0 : 1;
 }

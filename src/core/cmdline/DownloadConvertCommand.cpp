@@ -29,31 +29,7 @@ QString video(const ConversionSettings& settings, const TFFmpegFragments& fragme
     const QString tail = kBlank + fragments.aspect() + kBlank + fragments.frameRate() + kBlank +
                          filters(settings, fragments) + kBlank + fragments.codecOptions() + kBlank +
                          customVideo(settings);
-    switch (settings.VideoCodecIndex) {
-    case vcH264:
-        if (settings.useCRF())
-            return QStringLiteral(" -c:v libx264  -crf ") + settings.X264CRF + kBlank + tail;
-        break;
-    case vcWMV:
-        return fragments.frameRate() + TFFmpegFragments::VideoBitrateOpener(vcWMV) + bitrate + tail;
-    case vcHuffyuv:
-        return QStringLiteral(" -c:v huffyuv ") + tail;
-    case vcProRes:
-        return QStringLiteral(" -c:v prores ") + tail;
-    case vcDirectCopy:
-        return QStringLiteral(" -c:v copy ");
-    case vcNone:
-        return QStringLiteral(" -vn ");
-    default:
-        break;
-    }
-    const QString opener = TFFmpegFragments::VideoBitrateOpener(settings.VideoCodecIndex);
-    return opener.isEmpty() ? QString() : opener + bitrate + tail;
-}
-
-bool usesBitrate(const ConversionSettings& settings) {
-    return !TFFmpegFragments::VideoBitrateOpener(settings.VideoCodecIndex).isEmpty() &&
-           !settings.useCRF();
+    return fragments.video(bitrate, tail, settings.X264CRF, QStringLiteral(" -c:v copy "));
 }
 
 QString extension(const ConversionSettings& settings, const QString& source) {
@@ -88,15 +64,11 @@ QString TDownloadConvertCommand::CreateDownloadConvertCMD(const ConversionSettin
                                                           const QString& source,
                                                           QString* errorText) {
     const TFFmpegFragments fragments(settings);
-    QString bitrate;
-    if (usesBitrate(settings)) {
-        QString bitrateError;
-        const std::optional<QString> value = fragments.bitrate(bitrateError);
-        if (!value) {
-            setError(errorText, bitrateError);
-            return {};
-        }
-        bitrate = *value;
+    QString bitrateError;
+    const std::optional<QString> bitrate = fragments.codecBitrate(bitrateError);
+    if (!bitrate) {
+        setError(errorText, bitrateError);
+        return {};
     }
     const QString output = OutputFile(settings, source);
     QString pathError;
@@ -105,8 +77,8 @@ QString TDownloadConvertCommand::CreateDownloadConvertCMD(const ConversionSettin
         return {};
     }
     return QStringLiteral(" -y -threads 0 -i ") + Text::Quoted(source) + kBlank +
-           settings.CustomFFmpegCommand + video(settings, fragments, bitrate) + fragments.format() +
-           fragments.audio() + kBlank + Text::Quoted(output);
+           settings.CustomFFmpegCommand + video(settings, fragments, *bitrate) +
+           fragments.format() + fragments.audio() + kBlank + Text::Quoted(output);
 }
 
 } // namespace brivantor

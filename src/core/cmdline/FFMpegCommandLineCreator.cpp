@@ -75,15 +75,10 @@ bool TFFMpegCommandLineCreator::buildPieces(TPieces& pieces) {
     if (!hasVideo) {
         pieces.video = QStringLiteral(" -vn ");
     } else {
-        QString bitrate;
-        if (TFFmpegFragments::VideoBitrateOpener(settings.VideoCodecIndex).size() > 0 &&
-            !settings.useCRF()) {
-            const std::optional<QString> value = fragments.bitrate(FErrorText);
-            if (!value)
-                return false;
-            bitrate = *value;
-        }
-        pieces.video = video(bitrate);
+        const std::optional<QString> bitrate = fragments.codecBitrate(FErrorText);
+        if (!bitrate)
+            return false;
+        pieces.video = video(*bitrate);
     }
     pieces.format = FItem.FFMmpegVideoID < 1 ? QString() : fragments.format();
     pieces.audio = hasAudio ? fragments.audio() : QString();
@@ -113,27 +108,8 @@ QString TFFMpegCommandLineCreator::video(const QString& bitrate) const {
     const QString tail = fragments.aspect() + fragments.frameRate() +
                          fragments.filters(settings.EnableDeint) + fragments.codecOptions() +
                          fragments.customVideo();
-    switch (settings.VideoCodecIndex) {
-    case vcH264:
-        if (settings.useCRF())
-            return QStringLiteral(" -c:v libx264  -crf ") + fragments.crf() + kBlank + tail;
-        break;
-    case vcWMV:
-        // The frame rate stands before the codec as well as in the tail.
-        return fragments.frameRate() + TFFmpegFragments::VideoBitrateOpener(vcWMV) + bitrate + tail;
-    case vcHuffyuv:
-        return QStringLiteral(" -c:v huffyuv ") + tail;
-    case vcProRes:
-        return QStringLiteral(" -c:v prores ") + tail;
-    case vcDirectCopy:
-        return QStringLiteral(" -c:v copy") + fragments.customVideo();
-    case vcNone:
-        return QStringLiteral(" -vn ");
-    default:
-        break;
-    }
-    const QString opener = TFFmpegFragments::VideoBitrateOpener(settings.VideoCodecIndex);
-    return opener.isEmpty() ? QString() : opener + bitrate + tail;
+    return fragments.video(bitrate, tail, fragments.crf(),
+                           QStringLiteral(" -c:v copy") + fragments.customVideo());
 }
 
 QString TFFMpegCommandLineCreator::extension() const {

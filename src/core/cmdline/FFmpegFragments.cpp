@@ -1,6 +1,7 @@
 #include "cmdline/FFmpegFragments.h"
 
 #include "cmdline/CommandLineText.h"
+#include "cmdline/FragmentTable.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 
@@ -12,11 +13,7 @@ namespace brivantor {
 
 namespace {
 
-template <std::size_t N> QString row(const std::array<const char*, N>& table, int index) {
-    if (index < 0 || index >= static_cast<int>(N))
-        return {};
-    return QString::fromLatin1(table[static_cast<std::size_t>(index)]);
-}
+using Table = TFragmentTable;
 
 // By container row: AVI, MPEG, MP4, MOV, MKV, FLV, WMV, WEBM, 3GP.
 constexpr std::array<const char*, 9> kContainerWords{"avi ", "mpeg ", "mp4 ",  "mov ", "matroska ",
@@ -96,41 +93,41 @@ const QLatin1Char kBlank(' ');
 QString TFFmpegFragments::ContainerWord(int containerRow) {
     if (containerRow < 0 || containerRow >= static_cast<int>(kContainerWords.size()))
         return QStringLiteral("avi");
-    return row(kContainerWords, containerRow);
+    return Table::Row(kContainerWords, containerRow);
 }
 
 QString TFFmpegFragments::ContainerExtension(int containerRow) {
     if (containerRow < 0 || containerRow >= static_cast<int>(kContainerExtensions.size()))
         return QStringLiteral(".avi");
-    return row(kContainerExtensions, containerRow);
+    return Table::Row(kContainerExtensions, containerRow);
 }
 
 QString TFFmpegFragments::AudioOnlyExtension(int audioRow) {
-    return row(kAudioOnlyExtensions, audioRow);
+    return Table::Row(kAudioOnlyExtensions, audioRow);
 }
 
 QString TFFmpegFragments::VideoBitrateOpener(int videoRow) {
-    return row(kVideoBitrateOpeners, videoRow);
+    return Table::Row(kVideoBitrateOpeners, videoRow);
 }
 
 QString TFFmpegFragments::AspectText(int aspectRow) {
-    return row(kAspects, aspectRow);
+    return Table::Row(kAspects, aspectRow);
 }
 
 QString TFFmpegFragments::ChannelsText(int channelsRow) {
-    return row(kChannels, channelsRow);
+    return Table::Row(kChannels, channelsRow);
 }
 
 QString TFFmpegFragments::X264ProfileText(int index) {
-    return row(kX264Profiles, index);
+    return Table::Row(kX264Profiles, index);
 }
 
 QString TFFmpegFragments::PresetText(int index) {
-    return row(kPresets, index);
+    return Table::Row(kPresets, index);
 }
 
 QString TFFmpegFragments::X264TuneText(int index) {
-    return row(kX264Tunes, index);
+    return Table::Row(kX264Tunes, index);
 }
 
 int TFFmpegFragments::containerRow() const {
@@ -156,11 +153,8 @@ QString TFFmpegFragments::format() const {
 }
 
 QString TFFmpegFragments::sampleRate() const {
-    if (FSettings.AudioSampleRateIndex == 7)
-        return QString(kBlank);
-    return QStringLiteral(" -af aresample=resampler=soxr -ar ") +
-           TConversionLists::label(TConversionLists::AudioSampleRates(),
-                                   FSettings.AudioSampleRateIndex);
+    return Table::SampleRate(QStringLiteral(" -af aresample=resampler=soxr -ar "),
+                             FSettings.AudioSampleRateIndex);
 }
 
 QString TFFmpegFragments::channels() const {
@@ -193,10 +187,10 @@ QString TFFmpegFragments::audio() const {
     default:
         break;
     }
-    const QString opener = row(kAudioOpeners, audioRow);
+    const QString opener = Table::Row(kAudioOpeners, audioRow);
     if (opener.isEmpty())
         return {};
-    return opener + FSettings.AudioBitrate + row(kAudioBitrateEnds, audioRow) + audioTail();
+    return opener + FSettings.AudioBitrate + Table::Row(kAudioBitrateEnds, audioRow) + audioTail();
 }
 
 std::optional<QString> TFFmpegFragments::bitrate(QString& errorText) const {
@@ -222,11 +216,39 @@ std::optional<QString> TFFmpegFragments::bitrate(QString& errorText) const {
            kBlank;
 }
 
+std::optional<QString> TFFmpegFragments::codecBitrate(QString& errorText) const {
+    if (VideoBitrateOpener(FSettings.VideoCodecIndex).isEmpty() || FSettings.useCRF())
+        return QString();
+    return bitrate(errorText);
+}
+
+QString TFFmpegFragments::video(const QString& bitrate, const QString& tail, const QString& crf,
+                                const QString& directCopy) const {
+    switch (FSettings.VideoCodecIndex) {
+    case vcH264:
+        if (FSettings.useCRF())
+            return QStringLiteral(" -c:v libx264  -crf ") + crf + kBlank + tail;
+        break;
+    case vcWMV:
+        // The frame rate stands before the codec as well as in the tail.
+        return frameRate() + VideoBitrateOpener(vcWMV) + bitrate + tail;
+    case vcHuffyuv:
+        return QStringLiteral(" -c:v huffyuv ") + tail;
+    case vcProRes:
+        return QStringLiteral(" -c:v prores ") + tail;
+    case vcDirectCopy:
+        return directCopy;
+    case vcNone:
+        return QStringLiteral(" -vn ");
+    default:
+        break;
+    }
+    const QString opener = VideoBitrateOpener(FSettings.VideoCodecIndex);
+    return opener.isEmpty() ? QString() : opener + bitrate + tail;
+}
+
 QString TFFmpegFragments::frameRate() const {
-    if (FSettings.VideoFPSIndex == 0)
-        return QString(kBlank);
-    return QStringLiteral(" -r ") +
-           TConversionLists::label(TConversionLists::VideoFPS(), FSettings.VideoFPSIndex);
+    return Table::FrameRate(QStringLiteral(" -r "), FSettings.VideoFPSIndex, QString(kBlank));
 }
 
 QString TFFmpegFragments::aspect() const {
@@ -242,10 +264,7 @@ QString TFFmpegFragments::codecOptions() const {
                           PresetText(FSettings.X264PresetIndex) +
                           X264TuneText(FSettings.X264TuneIndex);
         if (FSettings.X264LevelIndex > 0)
-            options +=
-                QStringLiteral(" -level ") +
-                TConversionLists::label(TConversionLists::X264Levels(), FSettings.X264LevelIndex)
-                    .remove(QLatin1Char('.'));
+            options += QStringLiteral(" -level ") + Table::X264Level(FSettings.X264LevelIndex);
         return options;
     }
     case vcProRes:

@@ -46,6 +46,13 @@ public:
     // The video bitrate in bit/s with its trailing blank, or the constant-bitrate form; nullopt
     // (with `errorText` set) when the constant-bitrate form cannot double the bitrate.
     std::optional<QString> bitrate(QString& errorText) const;
+    // The bitrate the chosen video row takes: `bitrate` for a row with a bitrate opener that does
+    // not encode by CRF, otherwise empty.
+    std::optional<QString> codecBitrate(QString& errorText) const;
+    // The video fragment of the chosen video row. `tail` follows the codec (aspect, frame rate,
+    // filters ...), `crf` stands after " -crf ", `directCopy` is the whole fragment of Direct Copy.
+    QString video(const QString& bitrate, const QString& tail, const QString& crf,
+                  const QString& directCopy) const;
     QString frameRate() const;
     QString aspect() const;
     // x264, ProRes and x265 options of the chosen video row.

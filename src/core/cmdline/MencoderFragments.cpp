@@ -1,6 +1,7 @@
 #include "cmdline/MencoderFragments.h"
 
 #include "cmdline/CommandLineText.h"
+#include "cmdline/FragmentTable.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 
@@ -10,11 +11,7 @@ namespace brivantor {
 
 namespace {
 
-template <std::size_t N> QString row(const std::array<const char*, N>& table, int index) {
-    if (index < 0 || index >= static_cast<int>(N))
-        return {};
-    return QString::fromLatin1(table[static_cast<std::size_t>(index)]);
-}
+using Table = TFragmentTable;
 
 QString lavf(const char* word) {
     return QStringLiteral(" -of lavf -lavfopts format=") + QLatin1String(word) + QLatin1Char(' ');
@@ -96,30 +93,28 @@ QString TMencoderFragments::ContainerText(int containerRow) {
 QString TMencoderFragments::ContainerExtension(int containerRow, bool directCopy) {
     if (directCopy && (containerRow == ctMP4 || containerRow == ct3GP))
         return QStringLiteral(".avi");
-    const QString extension = row(kContainerExtensions, containerRow);
+    const QString extension = Table::Row(kContainerExtensions, containerRow);
     return extension.isEmpty() ? QStringLiteral(".avi") : extension;
 }
 
 QString TMencoderFragments::AspectText(int aspectRow) {
-    return row(kAspects, aspectRow);
+    return Table::Row(kAspects, aspectRow);
 }
 
 QString TMencoderFragments::ChannelsText(int channelsRow) {
-    return row(kChannels, channelsRow);
+    return Table::Row(kChannels, channelsRow);
 }
 
 QString TMencoderFragments::CodePageName(int codePageRow) {
-    const QString name = row(kCodePages, codePageRow);
+    const QString name = Table::Row(kCodePages, codePageRow);
     return name.isEmpty() ? QStringLiteral("UTF-8") : name;
 }
 
 QString TMencoderFragments::X264Options(int profileRow, int presetRow, int tuneRow, int levelRow) {
-    QString options =
-        row(kX264Profiles, profileRow) + row(kX264Presets, presetRow) + row(kX264Tunes, tuneRow);
+    QString options = Table::Row(kX264Profiles, profileRow) + Table::Row(kX264Presets, presetRow) +
+                      Table::Row(kX264Tunes, tuneRow);
     if (levelRow > 0)
-        options += QStringLiteral(":level=") +
-                   TConversionLists::label(TConversionLists::X264Levels(), levelRow)
-                       .remove(QLatin1Char('.'));
+        options += QStringLiteral(":level=") + Table::X264Level(levelRow);
     return options.mid(1);
 }
 
@@ -132,11 +127,7 @@ QString TMencoderFragments::customAudio() const {
 }
 
 QString TMencoderFragments::sampleRate() const {
-    if (FSettings.AudioSampleRateIndex == 7)
-        return QString(kBlank);
-    return QStringLiteral(" -srate ") +
-           TConversionLists::label(TConversionLists::AudioSampleRates(),
-                                   FSettings.AudioSampleRateIndex);
+    return Table::SampleRate(QStringLiteral(" -srate "), FSettings.AudioSampleRateIndex);
 }
 
 QString TMencoderFragments::channels() const {
@@ -210,10 +201,7 @@ QString TMencoderFragments::filters() const {
 }
 
 QString TMencoderFragments::frameRate() const {
-    if (FSettings.VideoFPSIndex == 0)
-        return {};
-    return QStringLiteral(" -ofps ") +
-           TConversionLists::label(TConversionLists::VideoFPS(), FSettings.VideoFPSIndex);
+    return Table::FrameRate(QStringLiteral(" -ofps "), FSettings.VideoFPSIndex, QString());
 }
 
 QString TMencoderFragments::aspect() const {

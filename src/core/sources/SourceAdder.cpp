@@ -200,6 +200,13 @@ bool TSourceAdder::shouldStop() const {
     return FFileAddingStoppedByUser || FTreeAborted || !FFailure.isEmpty();
 }
 
+void TSourceAdder::addCandidates(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (!addCandidate(path))
+            break;
+    }
+}
+
 bool TSourceAdder::addCandidate(const QString& path) {
     QCoreApplication::processEvents();
     if (shouldStop())
@@ -212,10 +219,7 @@ bool TSourceAdder::addCandidate(const QString& path) {
 void TSourceAdder::AddFiles(const QStringList& files) {
     if (files.isEmpty() || !beginFrame(addFileStatus()))
         return;
-    for (const QString& file : files) {
-        if (!addCandidate(file))
-            break;
-    }
+    addCandidates(files);
     FLastOpenedDir = QFileInfo(files.last()).absolutePath();
     endFrame();
 }
@@ -243,10 +247,7 @@ QStringList TSourceAdder::gatherFolder(const QString& folder) {
 void TSourceAdder::AddFolder(const QString& folder) {
     if (folder.isEmpty() || !beginFrame(addOtherStatus()))
         return;
-    for (const QString& candidate : gatherFolder(folder)) {
-        if (!addCandidate(candidate))
-            break;
-    }
+    addCandidates(gatherFolder(folder));
     FLastOpenedDir = folder;
     endFrame();
 }
@@ -285,20 +286,14 @@ void TSourceAdder::AddDroppedPaths(const QStringList& paths) {
     FLastOpenedDir = QFileInfo(paths.last()).absolutePath();
     if (candidates.isEmpty() || !beginFrame(addOtherStatus()))
         return;
-    for (const QString& candidate : candidates) {
-        if (!addCandidate(candidate))
-            break;
-    }
+    addCandidates(candidates);
     endFrame();
 }
 
 void TSourceAdder::AddListFile(const QString& listFile) {
     if (!QFileInfo(listFile).isFile() || !beginFrame(addOtherStatus()))
         return;
-    for (const QString& line : ReadListFile(listFile)) {
-        if (!addCandidate(line))
-            break;
-    }
+    addCandidates(ReadListFile(listFile));
     endFrame();
 }
 
@@ -308,10 +303,7 @@ void TSourceAdder::AddCommandLinePaths(const QStringList& paths) {
         candidates.append(isListFile(path) ? ReadListFile(path) : QStringList{path});
     if (candidates.isEmpty() || !beginFrame(addOtherStatus()))
         return;
-    for (const QString& candidate : candidates) {
-        if (!addCandidate(candidate))
-            break;
-    }
+    addCandidates(candidates);
     endFrame();
 }
 

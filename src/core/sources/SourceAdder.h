@@ -92,6 +92,8 @@ private:
     bool shouldStop() const;
     // One candidate of a frame; false once the operation is to stop.
     bool addCandidate(const QString& path);
+    // The candidates of a frame in order, until one of them ends the operation.
+    void addCandidates(const QStringList& paths);
     bool waitForProbe();
     void appendItem(const QString& filePath, int duration);
     void refuse(const QString& path, TAddOutcome outcome, const QString& message, bool log);

@@ -24,31 +24,10 @@ namespace {
 using L = TConversionLists;
 using C = TFormControls;
 
-QSlider* slider(QWidget* parent, const QString& name, int maximum) {
-    auto* control = new QSlider(Qt::Horizontal, parent);
-    control->setObjectName(name);
-    control->setRange(0, maximum);
-    return control;
-}
-
-QLineEdit* mirror(QWidget* parent, const QString& name) {
-    QLineEdit* edit = C::textEdit(parent, name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-void showSlider(QSlider* control, QLineEdit* field, int value) {
-    {
-        const QSignalBlocker blocker(control);
-        control->setValue(value);
-    }
-    field->setText(QString::number(control->value()));
-}
-
 } // namespace
 
 TAdvancedOptionsForm::TAdvancedOptionsForm(TSettingsStore& store, QWidget* parent)
-    : QDialog(parent), FStore(store) {
+    : TSettingsDialog(parent), FStore(store) {
     setObjectName(QStringLiteral("AdvancedOptionsForm"));
     setWindowTitle(QStringLiteral("Codec Options"));
     auto* layout = new QVBoxLayout(this);
@@ -84,13 +63,7 @@ QWidget* TAdvancedOptionsForm::CreateVideoGroup() {
     C::addRow(grid, QStringLiteral("Video Bitrate:"), FVideoBitrateList);
     grid->addWidget(FVideoCBrBtn, grid->rowCount() - 1, 2);
     C::addRow(grid, QStringLiteral("Common sizes:"), FVideoSizeList);
-    auto* size = new QWidget(group);
-    auto* sizeLayout = new QHBoxLayout(size);
-    sizeLayout->setContentsMargins(0, 0, 0, 0);
-    sizeLayout->addWidget(FWidthEdit);
-    sizeLayout->addWidget(new QLabel(QStringLiteral("X"), size));
-    sizeLayout->addWidget(FHeightEdit);
-    C::addRow(grid, QStringLiteral("Size:"), size);
+    C::addRow(grid, QStringLiteral("Size:"), C::sizeFields(group, FWidthEdit, FHeightEdit));
     C::addRow(grid, QStringLiteral("FPS:"), FVideoFPSList);
     C::addRow(grid, QStringLiteral("Aspect Ratio:"), FVideoAspectRatioList);
     grid->addWidget(FForceASRBtn, grid->rowCount() - 1, 2);
@@ -247,9 +220,9 @@ QWidget* TAdvancedOptionsForm::CreateProResPage() {
     auto* grid = new QGridLayout(page);
     FProResProfileList = C::list(page, QStringLiteral("ProResProfileList"), L::ProResProfiles());
     C::addRow(grid, QStringLiteral("Profile:"), FProResProfileList);
-    FProResQualitySlider =
-        slider(page, QStringLiteral("ProResQualitySlider"), ConversionSettings::ProResQualityMax);
-    FProResQualityEdit = mirror(page, QStringLiteral("ProResQualityEdit"));
+    FProResQualitySlider = C::slider(page, QStringLiteral("ProResQualitySlider"), 0,
+                                     ConversionSettings::ProResQualityMax);
+    FProResQualityEdit = C::mirror(page, QStringLiteral("ProResQualityEdit"));
     const int row = grid->rowCount();
     grid->addWidget(new QLabel(QStringLiteral("0 (Best quality)"), page), row, 0);
     grid->addWidget(FProResQualitySlider, row, 1);
@@ -257,10 +230,8 @@ QWidget* TAdvancedOptionsForm::CreateProResPage() {
     grid->addWidget(FProResQualityEdit, row + 1, 1);
     grid->setRowStretch(grid->rowCount(), 1);
     onRow(FProResProfileList, [](ConversionSettings& s, int row) { s.ProResProfileIndex = row; });
-    connect(FProResQualitySlider, &QSlider::valueChanged, this, [this](int value) {
-        FStore.conversion().ProResQuality = value;
-        FProResQualityEdit->setText(QString::number(value));
-    });
+    C::onSlider(FProResQualitySlider, FProResQualityEdit,
+                [this](int value) { FStore.conversion().ProResQuality = value; });
     return page;
 }
 
@@ -268,15 +239,13 @@ QWidget* TAdvancedOptionsForm::CreateFlacPage() {
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
     FFlacSlider =
-        slider(page, QStringLiteral("FlacSlider"), ConversionSettings::FlacCompressionMax);
-    FFlacLevelEdit = mirror(page, QStringLiteral("FlacLevelEdit"));
+        C::slider(page, QStringLiteral("FlacSlider"), 0, ConversionSettings::FlacCompressionMax);
+    FFlacLevelEdit = C::mirror(page, QStringLiteral("FlacLevelEdit"));
     grid->addWidget(FFlacSlider, 0, 0, 1, 2);
     C::addRow(grid, QStringLiteral("Compression level:"), FFlacLevelEdit);
     grid->setRowStretch(grid->rowCount(), 1);
-    connect(FFlacSlider, &QSlider::valueChanged, this, [this](int value) {
-        FStore.conversion().FlacCompression = value;
-        FFlacLevelEdit->setText(QString::number(value));
-    });
+    C::onSlider(FFlacSlider, FFlacLevelEdit,
+                [this](int value) { FStore.conversion().FlacCompression = value; });
     return page;
 }
 
@@ -353,8 +322,8 @@ void TAdvancedOptionsForm::ShowValues() {
     C::showChecked(FX265Btn, s.X265Advanced);
     C::showRow(FX265PresetList, s.X265PresetIndex);
     C::showRow(FProResProfileList, s.ProResProfileIndex);
-    showSlider(FProResQualitySlider, FProResQualityEdit, s.ProResQuality);
-    showSlider(FFlacSlider, FFlacLevelEdit, s.FlacCompression);
+    C::showSlider(FProResQualitySlider, FProResQualityEdit, s.ProResQuality);
+    C::showSlider(FFlacSlider, FFlacLevelEdit, s.FlacCompression);
     ApplyEnabling();
 }
 
@@ -388,10 +357,9 @@ void TAdvancedOptionsForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TAdvancedOptionsForm::done(int result) {
+bool TAdvancedOptionsForm::closing() {
     FStore.SaveSettings();
-    QDialog::done(result);
-    Q_EMIT closed();
+    return true;
 }
 
 } // namespace brivantor

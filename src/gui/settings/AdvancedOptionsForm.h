@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "settings/SettingsDialog.h"
+
 #include <functional>
 
 class QCheckBox;
@@ -18,19 +19,16 @@ struct ConversionSettings;
 // The "Codec Options" window: video, audio and custom options and the General, x264, x265,
 // ProRes and FLAC tabs. It edits the conversion settings of the store directly; closing saves
 // them and emits `closed`.
-class TAdvancedOptionsForm : public QDialog {
+class TAdvancedOptionsForm : public TSettingsDialog {
     Q_OBJECT
 public:
     TAdvancedOptionsForm(TSettingsStore& store, QWidget* parent = nullptr);
 
     // Shows the record in the controls and applies every enabling rule.
     void ShowValues();
-    void done(int result) override;
-
-Q_SIGNALS:
-    void closed();
 
 protected:
+    bool closing() override;
     void showEvent(QShowEvent* event) override;
 
 private:

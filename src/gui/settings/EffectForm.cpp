@@ -35,7 +35,8 @@ void showValue(QSpinBox* box, int value) {
 
 } // namespace
 
-TEffectForm::TEffectForm(TSettingsStore& store, QWidget* parent) : QDialog(parent), FStore(store) {
+TEffectForm::TEffectForm(TSettingsStore& store, QWidget* parent)
+    : TSettingsDialog(parent), FStore(store) {
     setObjectName(QStringLiteral("EffectForm"));
     setWindowTitle(QStringLiteral("Filters"));
     auto* layout = new QVBoxLayout(this);
@@ -204,11 +205,10 @@ void TEffectForm::PreviewBtnClick() {
         Q_EMIT previewRequested(FFileList->currentIndex());
 }
 
-void TEffectForm::done(int result) {
+bool TEffectForm::closing() {
     FStore.SaveEffects();
     FFileList->clear();
-    QDialog::done(result);
-    Q_EMIT closed();
+    return true;
 }
 
 } // namespace brivantor

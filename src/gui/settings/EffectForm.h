@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "settings/SettingsDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +14,7 @@ class TSettingsStore;
 
 // The "Filters" window: deinterlace, crop, rotate and volume. It loads the filters when created,
 // edits the store's conversion settings directly, and saves them when closed.
-class TEffectForm : public QDialog {
+class TEffectForm : public TSettingsDialog {
     Q_OBJECT
 public:
     TEffectForm(TSettingsStore& store, QWidget* parent = nullptr);
@@ -23,12 +23,13 @@ public:
     void SetFileNames(const QStringList& fileNames);
     QStringList fileNames() const;
     void ShowValues();
-    void done(int result) override;
 
 Q_SIGNALS:
     // "Preview" with a listed file: the row of that file in the source list.
     void previewRequested(int sourceIndex);
-    void closed();
+
+protected:
+    bool closing() override;
 
 private:
     QWidget* CreateDeinterlacePage();

@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QSlider>
 
 namespace brivantor {
 
@@ -40,12 +42,42 @@ QCheckBox* TFormControls::check(QWidget* parent, const QString& name, const QStr
     return box;
 }
 
+QSlider* TFormControls::slider(QWidget* parent, const QString& name, int minimum, int maximum) {
+    auto* control = new QSlider(Qt::Horizontal, parent);
+    control->setObjectName(name);
+    control->setRange(minimum, maximum);
+    return control;
+}
+
+QLineEdit* TFormControls::mirror(QWidget* parent, const QString& name) {
+    QLineEdit* edit = textEdit(parent, name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QWidget* TFormControls::sizeFields(QWidget* parent, QLineEdit* width, QLineEdit* height) {
+    auto* size = new QWidget(parent);
+    auto* sizeLayout = new QHBoxLayout(size);
+    sizeLayout->setContentsMargins(0, 0, 0, 0);
+    sizeLayout->addWidget(width);
+    sizeLayout->addWidget(new QLabel(QStringLiteral("X"), size));
+    sizeLayout->addWidget(height);
+    return size;
+}
+
 void TFormControls::addRow(QGridLayout* grid, const QString& caption, QWidget* control) {
     const int row = grid->rowCount();
     auto* label = new QLabel(caption, control->parentWidget());
     label->setBuddy(control);
     grid->addWidget(label, row, 0);
     grid->addWidget(control, row, 1);
+}
+
+void TFormControls::onSlider(QSlider* control, QLineEdit* field, std::function<void(int)> store) {
+    QObject::connect(control, &QSlider::valueChanged, field, [field, store](int value) {
+        store(value);
+        field->setText(QString::number(value));
+    });
 }
 
 void TFormControls::showRow(QComboBox* list, int row) {
@@ -68,6 +100,14 @@ void TFormControls::showText(QLineEdit* edit, const QString& text) {
 void TFormControls::showChecked(QCheckBox* check, bool checked) {
     const QSignalBlocker blocker(check);
     check->setChecked(checked);
+}
+
+void TFormControls::showSlider(QSlider* control, QLineEdit* field, int value) {
+    {
+        const QSignalBlocker blocker(control);
+        control->setValue(value);
+    }
+    field->setText(QString::number(control->value()));
 }
 
 } // namespace brivantor

@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
+class QSlider;
 class QWidget;
 
 namespace brivantor {
@@ -20,8 +22,15 @@ public:
     static QLineEdit* digitEdit(QWidget* parent, const QString& name);
     static QLineEdit* textEdit(QWidget* parent, const QString& name);
     static QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
+    // A horizontal slider and the read-only field that mirrors its value.
+    static QSlider* slider(QWidget* parent, const QString& name, int minimum, int maximum);
+    static QLineEdit* mirror(QWidget* parent, const QString& name);
+    // The width and height fields side by side with an "X" between them.
+    static QWidget* sizeFields(QWidget* parent, QLineEdit* width, QLineEdit* height);
     // Adds "caption" and the control as one row of a grid.
     static void addRow(QGridLayout* grid, const QString& caption, QWidget* control);
+    // A user's move of the slider: `store` takes the value and the mirror shows it.
+    static void onSlider(QSlider* control, QLineEdit* field, std::function<void(int)> store);
 
     // Selects a row (-1 or a row out of range: no selection).
     static void showRow(QComboBox* list, int row);
@@ -29,6 +38,8 @@ public:
     static void showText(QComboBox* list, const QString& text);
     static void showText(QLineEdit* edit, const QString& text);
     static void showChecked(QCheckBox* check, bool checked);
+    // Moves the slider and shows its value in the mirror.
+    static void showSlider(QSlider* control, QLineEdit* field, int value);
 };
 
 } // namespace brivantor

@@ -26,7 +26,7 @@ using C = TFormControls;
 } // namespace
 
 TProfileForm::TProfileForm(TSettingsStore& store, QWidget* parent)
-    : QDialog(parent), FEditor(new TProfileEditor(store, this)) {
+    : TSettingsDialog(parent), FEditor(new TProfileEditor(store, this)) {
     setObjectName(QStringLiteral("ProfileForm"));
     setWindowTitle(QStringLiteral("Profile Editor"));
     auto* layout = new QVBoxLayout(this);
@@ -84,13 +84,7 @@ QWidget* TProfileForm::CreateVideoGroup() {
     C::addRow(grid, QStringLiteral("Codec:"), FVCodecList);
     C::addRow(grid, QStringLiteral("Bitrate (kbps):"), FVBitrateList);
     C::addRow(grid, QStringLiteral("Common sizes:"), FVSizeList);
-    auto* size = new QWidget(group);
-    auto* sizeLayout = new QHBoxLayout(size);
-    sizeLayout->setContentsMargins(0, 0, 0, 0);
-    sizeLayout->addWidget(FWidthEdit);
-    sizeLayout->addWidget(new QLabel(QStringLiteral("X"), size));
-    sizeLayout->addWidget(FHeightEdit);
-    C::addRow(grid, QStringLiteral("Size:"), size);
+    C::addRow(grid, QStringLiteral("Size:"), C::sizeFields(group, FWidthEdit, FHeightEdit));
     C::addRow(grid, QStringLiteral("Aspect Ratio:"), FVASRList);
     C::addRow(grid, QStringLiteral("FPS:"), FVFPSList);
     return group;
@@ -201,12 +195,11 @@ void TProfileForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TProfileForm::done(int result) {
+bool TProfileForm::closing() {
     if (!FEditor->FormCloseQuery())
-        return;
+        return false;
     FEditor->FormClose();
-    QDialog::done(result);
-    Q_EMIT closed();
+    return true;
 }
 
 } // namespace brivantor

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "settings/SettingsDialog.h"
+
 #include <functional>
 
 class QComboBox;
@@ -15,7 +16,7 @@ class TSettingsStore;
 
 // The "Profile Editor" window. It shows the editor model of the core and forwards the user's
 // edits and button presses to it.
-class TProfileForm : public QDialog {
+class TProfileForm : public TSettingsDialog {
     Q_OBJECT
 public:
     TProfileForm(TSettingsStore& store, QWidget* parent = nullptr);
@@ -24,12 +25,9 @@ public:
     // How "New" asks for a name; the one-line input dialog unless replaced (tests).
     void setNameAsker(std::function<QString()> asker) { FNameAsker = std::move(asker); }
     void NewBtnClick();
-    void done(int result) override;
-
-Q_SIGNALS:
-    void closed();
 
 protected:
+    bool closing() override;
     void showEvent(QShowEvent* event) override;
 
 private:

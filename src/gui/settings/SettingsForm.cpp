@@ -25,27 +25,6 @@ namespace {
 using L = TConversionLists;
 using C = TFormControls;
 
-QSlider* slider(QWidget* parent, const QString& name, int minimum, int maximum) {
-    auto* control = new QSlider(Qt::Horizontal, parent);
-    control->setObjectName(name);
-    control->setRange(minimum, maximum);
-    return control;
-}
-
-QLineEdit* mirror(QWidget* parent, const QString& name) {
-    QLineEdit* edit = C::textEdit(parent, name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-void showSlider(QSlider* control, QLineEdit* field, int value) {
-    {
-        const QSignalBlocker blocker(control);
-        control->setValue(value);
-    }
-    field->setText(QString::number(control->value()));
-}
-
 QStringList fontNames(const TFontInfoList& fonts) {
     QStringList names;
     for (const TFontInfoPair& font : fonts)
@@ -56,7 +35,7 @@ QStringList fontNames(const TFontInfoList& fonts) {
 } // namespace
 
 TSettingsForm::TSettingsForm(TAppCore& core, TSettingsStore& store, QWidget* parent)
-    : QDialog(parent), FCore(core), FStore(store) {
+    : TSettingsDialog(parent), FCore(core), FStore(store) {
     setObjectName(QStringLiteral("SettingsForm"));
     setWindowTitle(QStringLiteral("Settings"));
     FStore.LoadFontList(TFontList::LoadFontList());
@@ -125,8 +104,8 @@ QWidget* TSettingsForm::CreateSubtitlePage() {
     FAutoScaleList = C::list(page, QStringLiteral("AutoScaleList"), L::SubtitleAutoScales());
     FDefaultScaleEdit = C::digitEdit(page, QStringLiteral("DefaultScaleEdit"));
     FSubPosSlider =
-        slider(page, QStringLiteral("SubPosSlider"), 0, ProgramSettings::SubtitlePositionMax);
-    FSubPosEdit = mirror(page, QStringLiteral("SubPosEdit"));
+        C::slider(page, QStringLiteral("SubPosSlider"), 0, ProgramSettings::SubtitlePositionMax);
+    FSubPosEdit = C::mirror(page, QStringLiteral("SubPosEdit"));
     FSSABtn = C::check(page, QStringLiteral("SSABtn"),
                        QStringLiteral("Don't override SSA or ASS subtitle styles"));
     C::addRow(grid, QStringLiteral("Language:"), FLanguageList);
@@ -145,10 +124,7 @@ QWidget* TSettingsForm::CreateSubtitlePage() {
             [&p](int row) { p.SubtitleAutoScale = row; });
     connect(FDefaultScaleEdit, &QLineEdit::textChanged, this,
             [&p](const QString& text) { p.SubtitleDefaultScale = text; });
-    connect(FSubPosSlider, &QSlider::valueChanged, this, [this, &p](int value) {
-        p.SubtitlePosition = value;
-        FSubPosEdit->setText(QString::number(value));
-    });
+    C::onSlider(FSubPosSlider, FSubPosEdit, [&p](int value) { p.SubtitlePosition = value; });
     connect(FSSABtn, &QCheckBox::toggled, this, [&p](bool on) { p.KeepSSAStyles = on; });
     return page;
 }
@@ -218,9 +194,9 @@ QWidget* TSettingsForm::CreateDownloaderPage() {
                  QStringLiteral("When a \"DASH\" video is selected download audio too"));
     grid->addWidget(FDashAudioBtn, grid->rowCount(), 0, 1, 3);
     FDownloadCountSlider =
-        slider(page, QStringLiteral("DownloadCountSlider"), ProgramSettings::DownloadCountMin,
-               ProgramSettings::DownloadCountMax);
-    FDownloadCountEdit = mirror(page, QStringLiteral("DownloadCountEdit"));
+        C::slider(page, QStringLiteral("DownloadCountSlider"), ProgramSettings::DownloadCountMin,
+                  ProgramSettings::DownloadCountMax);
+    FDownloadCountEdit = C::mirror(page, QStringLiteral("DownloadCountEdit"));
     C::addRow(grid, QStringLiteral("Parallel download count:"), FDownloadCountSlider);
     grid->addWidget(FDownloadCountEdit, grid->rowCount() - 1, 2);
     FDoubleDownloadBtn =
@@ -234,10 +210,8 @@ QWidget* TSettingsForm::CreateDownloaderPage() {
     connect(FFormatEdit, &QLineEdit::textChanged, this,
             [&p](const QString& text) { p.PreferredFormat = text; });
     connect(FDashAudioBtn, &QCheckBox::toggled, this, [&p](bool on) { p.DashAudio = on; });
-    connect(FDownloadCountSlider, &QSlider::valueChanged, this, [this, &p](int value) {
-        p.DownloadCount = value;
-        FDownloadCountEdit->setText(QString::number(value));
-    });
+    C::onSlider(FDownloadCountSlider, FDownloadCountEdit,
+                [&p](int value) { p.DownloadCount = value; });
     connect(FDoubleDownloadBtn, &QCheckBox::toggled, this,
             [&p](bool on) { p.NoDoubleDownload = on; });
     connect(FNoThumbsBtn, &QCheckBox::toggled, this, [&p](bool on) { p.NoThumbnails = on; });
@@ -253,7 +227,7 @@ void TSettingsForm::ShowValues() {
     C::showRow(FFontList, p.SubtitleFontIndex);
     C::showRow(FAutoScaleList, p.SubtitleAutoScale);
     C::showText(FDefaultScaleEdit, p.SubtitleDefaultScale);
-    showSlider(FSubPosSlider, FSubPosEdit, p.SubtitlePosition);
+    C::showSlider(FSubPosSlider, FSubPosEdit, p.SubtitlePosition);
     C::showChecked(FSSABtn, p.KeepSSAStyles);
     C::showRow(FProcessList, p.ProcessNumber);
     C::showChecked(FThreadsBtn, p.UseThreads);
@@ -267,7 +241,7 @@ void TSettingsForm::ShowValues() {
     C::showRow(FOverwriteList, p.OverwriteChoice);
     C::showText(FFormatEdit, p.PreferredFormat);
     C::showChecked(FDashAudioBtn, p.DashAudio);
-    showSlider(FDownloadCountSlider, FDownloadCountEdit, p.DownloadCount);
+    C::showSlider(FDownloadCountSlider, FDownloadCountEdit, p.DownloadCount);
     C::showChecked(FDoubleDownloadBtn, p.NoDoubleDownload);
     C::showChecked(FNoThumbsBtn, p.NoThumbnails);
 }
@@ -289,10 +263,9 @@ void TSettingsForm::HelpLabelClick() {
                             TMessageIcon::Information);
 }
 
-void TSettingsForm::done(int result) {
+bool TSettingsForm::closing() {
     FStore.SaveProgramSettings();
-    QDialog::done(result);
-    Q_EMIT closed();
+    return true;
 }
 
 } // namespace brivantor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "settings/SettingsDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +18,7 @@ class TSettingsStore;
 // The "Settings" window: the program settings on the General, Subtitle, Encoding and Video
 // Downloader tabs. Created once: it lists the fonts and loads the settings; every close and the
 // end of the program save them.
-class TSettingsForm : public QDialog {
+class TSettingsForm : public TSettingsDialog {
     Q_OBJECT
 public:
     enum TPage { GeneralPage = 0, SubtitlePage = 1, EncodingPage = 2, DownloaderPage = 3 };
@@ -30,10 +30,9 @@ public:
     void ShowValues();
     void ResetBtnClick();
     void ProcessResetBtnClick();
-    void done(int result) override;
 
-Q_SIGNALS:
-    void closed();
+protected:
+    bool closing() override;
 
 private:
     QWidget* CreateGeneralPage();
