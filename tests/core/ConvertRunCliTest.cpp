@@ -126,4 +126,53 @@ TEST_F(ConvertRunCliTest, CtrlCStopsLikeStop) {
     EXPECT_EQ(fileDigest(source), digest);
 }
 
+// The processes whose parent is `parent`, read from /proc.
+QList<qint64> childrenOf(qint64 parent) {
+    QList<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isProcess = false;
+        const qint64 pid = entry.toLongLong(&isProcess);
+        if (!isProcess)
+            continue;
+        const QString stat = readTextFile(QStringLiteral("/proc/%1/stat").arg(pid));
+        // pid (name) state ppid ...: the name may hold blanks, so read after its last ')'.
+        const QStringList fields =
+            stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+            children << pid;
+    }
+    return children;
+}
+
+// Gone, or a zombie waiting for whoever adopted it.
+bool hasEnded(qint64 pid) {
+    const QString stat = readTextFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.isEmpty() ||
+           stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).startsWith(QLatin1Char('Z'));
+}
+
+TEST_F(ConvertRunCliTest, AKilledCliTakesItsEncodersAlong) {
+    saveSettings(4, 0);
+    const QString source = makeMedia(
+        path(QStringLiteral("long.mp4")),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc=size=640x480:rate=25:duration=40"), QStringLiteral("-c:v"),
+         QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("10")});
+    QProcess cli;
+    start(cli, {source});
+    QList<qint64> encoders;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            encoders = childrenOf(cli.processId());
+            return !encoders.isEmpty() && !outputs().isEmpty();
+        },
+        60000))
+        << QString::fromUtf8(cli.readAll()).toStdString();
+    // No chance to clean up: the kernel must end the encoder for us.
+    ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    for (const qint64 encoder : encoders)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(encoder); }, 10000)) << encoder;
+}
+
 } // namespace
