@@ -201,7 +201,16 @@ TEST_F(StartUp, CloseCleansTheTempFolderAndWritesEncoderLogs) {
                         QStringLiteral("x"));
     test::writeTextFile(core.folders().FAppDataFolder + QStringLiteral("x264_2pass.log"),
                         QStringLiteral("x"));
-    core.Close();
+    const QString tempEntry = test::writeTextFile(
+        core.folders().FTempFolder + QStringLiteral("a.h264"), QStringLiteral("x"));
+    const QString leftover = test::writeTextFile(
+        core.folders().FAppDataFolder + QStringLiteral("x.mbtree"), QStringLiteral("x"));
+    core.FTempFilesToDelete = {tempEntry};
+    bool savedInOrder = false;
+    core.Close([&] { savedInOrder = !QFile::exists(tempEntry) && QFile::exists(leftover); });
+    EXPECT_TRUE(savedInOrder) << "the window state is saved after the temporary files go and "
+                                 "before the encoders' leftovers are cleared";
+    EXPECT_FALSE(QFile::exists(leftover));
     EXPECT_FALSE(QFileInfo::exists(core.folders().FTempFolder));
     EXPECT_FALSE(QFile::exists(core.folders().FAppDataFolder + QStringLiteral("x264_2pass.log")));
     EXPECT_EQ(

@@ -74,11 +74,13 @@ void TAppCore::LogSystemInfo() const {
     AddToLog(0, QString());
 }
 
-void TAppCore::Close() {
+void TAppCore::Close(const std::function<void()>& saveWindowState) {
     DeleteTempImages();
     TAppLog::DeleteAppDataLogs(FFolders.FAppDataFolder);
     TAppLog::instance().SaveEncoderLogs(FFolders.FLogFolder, FFolders.FSystemTempFolder);
     DeleteTempFiles();
+    if (saveWindowState)
+        saveWindowState();
     ClearTempFolder();
     QFile::remove(FFolders.FTempFolder + QStringLiteral("dvdogg.txt"));
     if (QFileInfo(FFolders.FTempFolder).isDir())

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 namespace brivantor {
 
@@ -34,8 +35,10 @@ public:
 
     // The log lines written when the main window is first shown.
     void LogSystemInfo() const;
-    // Closing: cleans the temporary files and folders and writes the encoder logs.
-    void Close();
+    // Closing: cleans the temporary files and folders and writes the encoder logs; the window's
+    // state is saved by `saveWindowState` between deleting the temporary files and clearing the
+    // leftovers of the encoders.
+    void Close(const std::function<void()>& saveWindowState = {});
 
     void ClearTempFolder();
     void DeleteTempFiles();

@@ -161,8 +161,7 @@ void TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::FormClose() {
-    FCore.Close();
-    FConversionPanel->SaveWindowState();
+    FCore.Close([this] { FConversionPanel->SaveWindowState(); });
     TWindowPlacement::store(this, kWindowName);
 }
 
