@@ -60,7 +60,7 @@ void TMainForm::FormCreate() {
         raise();
         activateWindow();
     });
-    resize(900, 600);
+    resize(1120, 680);
     TWindowPlacement::restore(this, kWindowName);
 }
 
