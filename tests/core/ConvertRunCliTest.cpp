@@ -61,6 +61,15 @@ protected:
         return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
     }
 
+    // A source that takes a few seconds to encode, so a run can be interrupted.
+    QString makeLongSource() {
+        return makeMedia(path(QStringLiteral("long.mp4")),
+                         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("testsrc=size=640x480:rate=25:duration=40"),
+                          QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                          QStringLiteral("10")});
+    }
+
     QStringList outputs() const {
         QStringList files;
         QDirIterator found(path(QStringLiteral("Out")), QDir::Files, QDirIterator::Subdirectories);
@@ -103,11 +112,7 @@ TEST_F(ConvertRunCliTest, FailedOutputMakesTheExitCodeNonZero) {
 
 TEST_F(ConvertRunCliTest, CtrlCStopsLikeStop) {
     saveSettings(4, 0);
-    const QString source = makeMedia(
-        path(QStringLiteral("long.mp4")),
-        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("testsrc=size=640x480:rate=25:duration=40"), QStringLiteral("-c:v"),
-         QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("10")});
+    const QString source = makeLongSource();
     const QByteArray digest = fileDigest(source);
     QProcess cli;
     start(cli, {source});
@@ -153,11 +158,7 @@ bool hasEnded(qint64 pid) {
 
 TEST_F(ConvertRunCliTest, AKilledCliTakesItsEncodersAlong) {
     saveSettings(4, 0);
-    const QString source = makeMedia(
-        path(QStringLiteral("long.mp4")),
-        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("testsrc=size=640x480:rate=25:duration=40"), QStringLiteral("-c:v"),
-         QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("10")});
+    const QString source = makeLongSource();
     QProcess cli;
     start(cli, {source});
     QList<qint64> encoders;
