@@ -7,7 +7,6 @@
 #include "ProfilesCommand.h"
 #include "app/AppCore.h"
 #include "app/Branding.h"
-#include "log/AppLog.h"
 #include "run/BatchBuilder.h"
 #include "run/BatchMonitor.h"
 #include "run/ConvertStart.h"

@@ -5,8 +5,6 @@
 #include "run/ProgressList.h"
 #include "run/TimeHelpers.h"
 
-#include <QFileInfo>
-
 namespace brivantor {
 
 namespace {

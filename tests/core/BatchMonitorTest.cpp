@@ -18,13 +18,6 @@ using namespace brivantor::test;
 
 namespace {
 
-std::vector<std::string> toStd(const QStringList& list) {
-    std::vector<std::string> result;
-    for (const QString& text : list)
-        result.push_back(text.toStdString());
-    return result;
-}
-
 class BatchMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {

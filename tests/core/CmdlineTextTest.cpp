@@ -1,5 +1,6 @@
 #include "cmdline/CommandLineText.h"
 #include "cmdline/OutputFileName.h"
+#include "run/TimeHelpers.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST(CmdlineTextTest, SecondsToTime) {
                                                          {59, "00:00:59"},   {95, "00:01:35"},
                                                          {3725, "01:02:05"}, {360000, "100:00:00"}};
     for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(TCommandLineText::SecondsToTime(seconds), QString::fromLatin1(text)) << seconds;
+        EXPECT_EQ(IntegerToTime(seconds), QString::fromLatin1(text)) << seconds;
 }
 
 TEST(CmdlineTextTest, PathPieces) {

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace brivantor::test {
 
@@ -30,6 +32,8 @@ TEncodeJob slowFfmpegJob(const QString& source, const QString& output, int secon
 // A job run by /bin/sh -c; the script must not hold double quotes.
 TEncodeJob shellJob(const QString& script, TProcessType type = TProcessType::ffmpeg,
                     const QString& source = QStringLiteral("/media/clip.avi"), int duration = 0);
+// The texts as standard strings, so a failed comparison shows them.
+std::vector<std::string> toStd(const QStringList& list);
 // Runs the event loop until `done` holds or the time is up.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 // True when a line of the main log holds `text`.

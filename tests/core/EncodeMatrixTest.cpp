@@ -266,6 +266,34 @@ void twoPass(ConversionSettings& s, ProgramSettings&) {
     s.TwoPass = true;
 }
 
+// The advanced x264 choices both encoders' rows try: CRF with a comma, profile, preset, tune
+// and level.
+void x264Options(ConversionSettings& s, ProgramSettings&) {
+    s.X264Advanced = s.X264UseCRF = true;
+    s.X264CRF = QStringLiteral("28,5");
+    s.X264ProfileIndex = 2;
+    s.X264PresetIndex = 1;
+    s.X264TuneIndex = 8;
+    s.X264LevelIndex = 13;
+}
+
+// The filters and audio pieces both encoders' rows switch on; each row adds its encoder's
+// volume, deinterlacer and custom options.
+void filterPieces(ConversionSettings& s) {
+    s.Crop = true;
+    s.CropW = QStringLiteral("120");
+    s.CropH = QStringLiteral("100");
+    s.CropX = s.CropY = QStringLiteral("4");
+    s.VideoSizeListChange(1);
+    s.RotateMode = 2;
+    s.EnableDeint = true;
+    s.VideoFPSIndex = 4;
+    s.VideoAspectIndex = 2;
+    s.EnableVolume = true;
+    s.AudioSampleRateIndex = 3;
+    s.AudioChannelsIndex = 0;
+}
+
 TEST_F(EncodeMatrixTest, FFmpegVideoAudioAndContainerRows) {
     const int ff = enFFMpeg;
     const auto rate = [](int row) {
@@ -321,17 +349,8 @@ TEST_F(EncodeMatrixTest, FFmpegPassesTrimmingAndFilters) {
          codecs(ff, vcMpeg4, acMp3, ctAVI,
                 [](ConversionSettings&, ProgramSettings& p) { p.DontTrim = false; }),
          1, "mpeg4", "mp3"},
-        {"ff x264 options and crf", "src",
-         codecs(ff, vcH264, acAAC, ctMKV,
-                [](ConversionSettings& s, ProgramSettings&) {
-                    s.X264Advanced = s.X264UseCRF = true;
-                    s.X264CRF = QStringLiteral("28,5");
-                    s.X264ProfileIndex = 2;
-                    s.X264PresetIndex = 1;
-                    s.X264TuneIndex = 8;
-                    s.X264LevelIndex = 13;
-                }),
-         1, "h264", "aac"},
+        {"ff x264 options and crf", "src", codecs(ff, vcH264, acAAC, ctMKV, x264Options), 1, "h264",
+         "aac"},
         {"ff x265 preset", "src",
          codecs(ff, vcX265, acAAC, ctMKV,
                 [](ConversionSettings& s, ProgramSettings&) {
@@ -342,19 +361,8 @@ TEST_F(EncodeMatrixTest, FFmpegPassesTrimmingAndFilters) {
         {"ff filters and audio pieces", "src",
          codecs(ff, vcMpeg4, acMp3, ctAVI,
                 [](ConversionSettings& s, ProgramSettings&) {
-                    s.Crop = true;
-                    s.CropW = QStringLiteral("120");
-                    s.CropH = QStringLiteral("100");
-                    s.CropX = s.CropY = QStringLiteral("4");
-                    s.VideoSizeListChange(1);
-                    s.RotateMode = 2;
-                    s.EnableDeint = true;
-                    s.VideoFPSIndex = 4;
-                    s.VideoAspectIndex = 2;
-                    s.EnableVolume = true;
+                    filterPieces(s);
                     s.VolumeFFmpeg = 50;
-                    s.AudioSampleRateIndex = 3;
-                    s.AudioChannelsIndex = 0;
                     s.CustomFFmpegVideoOn = s.CustomFFmpegAudioOn = true;
                     s.CustomFFmpegVideo = QStringLiteral("-g 10");
                     s.CustomFFmpegAudio = QStringLiteral("-cutoff 15000");
@@ -450,34 +458,14 @@ TEST_F(EncodeMatrixTest, MencoderPassesTrimmingFiltersAndSubtitles) {
          codecs(me, vcMpeg4, acMp3, ctAVI,
                 [](ConversionSettings&, ProgramSettings& p) { p.DontTrim = false; }),
          1, "mpeg4", "mp3"},
-        {"me x264 options and crf", "src",
-         codecs(me, vcH264, acMp3, ctAVI,
-                [](ConversionSettings& s, ProgramSettings&) {
-                    s.X264Advanced = s.X264UseCRF = true;
-                    s.X264CRF = QStringLiteral("28,5");
-                    s.X264ProfileIndex = 2;
-                    s.X264PresetIndex = 1;
-                    s.X264TuneIndex = 8;
-                    s.X264LevelIndex = 13;
-                }),
-         1, "h264", "mp3"},
+        {"me x264 options and crf", "src", codecs(me, vcH264, acMp3, ctAVI, x264Options), 1, "h264",
+         "mp3"},
         {"me filters and audio pieces", "src",
          codecs(me, vcMpeg4, acMp3, ctAVI,
                 [](ConversionSettings& s, ProgramSettings&) {
-                    s.Crop = true;
-                    s.CropW = QStringLiteral("120");
-                    s.CropH = QStringLiteral("100");
-                    s.CropX = s.CropY = QStringLiteral("4");
-                    s.VideoSizeListChange(1);
-                    s.RotateMode = 2;
-                    s.EnableDeint = true;
+                    filterPieces(s);
                     s.DeintMethodIndex = 3;
-                    s.VideoFPSIndex = 4;
-                    s.VideoAspectIndex = 2;
-                    s.EnableVolume = true;
                     s.VolumeMEncoder = -6;
-                    s.AudioSampleRateIndex = 3;
-                    s.AudioChannelsIndex = 0;
                     s.CustomMEncoderVideoOn = s.CustomMEncoderAudioOn = true;
                     s.CustomMEncoderVideo = QStringLiteral("mbd=2");
                     s.CustomMEncoderAudio = QStringLiteral("q=2");

@@ -18,13 +18,6 @@ using namespace brivantor::test;
 
 namespace {
 
-std::vector<std::string> toStd(const QStringList& list) {
-    std::vector<std::string> result;
-    for (const QString& text : list)
-        result.push_back(text.toStdString());
-    return result;
-}
-
 // A runner over a progress list in a temporary folder with a short clip as source.
 class MyProcessTest : public ::testing::Test {
 protected:

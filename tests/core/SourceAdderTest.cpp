@@ -1,6 +1,7 @@
 // Adding sources the ways the converter tab offers, on real media probed by the real tools.
 #include "sources/SourceAdder.h"
 
+#include "RecordingPrompt.h"
 #include "SourceMediaFixture.h"
 #include "TestSupport.h"
 #include "log/AppLog.h"
@@ -98,7 +99,7 @@ protected:
     TSourceList list;
     TFileInfoExtractor probe{toolOnPath(QStringLiteral("ffmpeg")),
                              toolOnPath(QStringLiteral("mplayer"))};
-    TSourceTestPrompt prompt;
+    TRecordingPrompt prompt;
     bool stopFlag = false;
     TSourceAdder adder{list, probe, prompt, stopFlag};
     QList<TRefusal> refusals;
@@ -208,9 +209,9 @@ TEST_F(SourceAdderTest, BadInputIsRefusedClearlyAndNoSourceIsWritten) {
     EXPECT_FALSE(logged(refusals.at(2).message)); // a path with no file is passed over quietly
     // One message at the end names both names the tools cannot be given.
     ASSERT_EQ(prompt.messages.size(), 1);
-    EXPECT_EQ(prompt.messages.at(0).caption, QStringLiteral("Warning"));
-    EXPECT_TRUE(prompt.messages.at(0).text.contains(quoted));
-    EXPECT_TRUE(prompt.messages.at(0).text.contains(broken));
+    EXPECT_EQ(prompt.captions, QStringList{QStringLiteral("Warning")});
+    EXPECT_TRUE(prompt.messages.at(0).contains(quoted));
+    EXPECT_TRUE(prompt.messages.at(0).contains(broken));
     for (qsizetype i = 0; i < sources.size(); ++i)
         EXPECT_EQ(fingerprint(sources.at(i)), before.at(i)) << i;
 }
@@ -347,8 +348,8 @@ TEST_F(SourceAdderTest, AProbeThatCannotStartEndsTheOperationWithAnError) {
     EXPECT_TRUE(finished);
     EXPECT_EQ(list.count(), 0);
     ASSERT_EQ(prompt.messages.size(), 1);
-    EXPECT_EQ(prompt.messages.at(0).caption, QStringLiteral("Error"));
-    EXPECT_TRUE(prompt.messages.at(0).text.contains(QStringLiteral("no-ffmpeg")));
+    EXPECT_EQ(prompt.captions, QStringList{QStringLiteral("Error")});
+    EXPECT_TRUE(prompt.messages.at(0).contains(QStringLiteral("no-ffmpeg")));
     EXPECT_FALSE(failing.isAdding());
 }
 

@@ -1,6 +1,7 @@
 // The source list's bookkeeping and the per-source choices, without running any tool.
 #include "sources/SourceList.h"
 
+#include "RecordingPrompt.h"
 #include "SourceMediaFixture.h"
 #include "sources/DefaultLanguages.h"
 #include "sources/FileInfoItem.h"
@@ -106,16 +107,15 @@ TEST(SourceListTest, ColumnsShowNameDurationAndDelays) {
 TEST(SourceListTest, RemoveAllAsksFirst) {
     TSourceList list;
     fill(list, 3);
-    TSourceTestPrompt prompt;
-    prompt.answer = false;
-    EXPECT_FALSE(list.RemoveAll(prompt));
+    TRecordingPrompt no(false);
+    EXPECT_FALSE(list.RemoveAll(no));
     EXPECT_EQ(list.count(), 3);
-    prompt.answer = true;
-    EXPECT_TRUE(list.RemoveAll(prompt));
+    TRecordingPrompt yes;
+    EXPECT_TRUE(list.RemoveAll(yes));
     EXPECT_EQ(list.count(), 0);
-    ASSERT_EQ(prompt.questions.size(), 2);
-    EXPECT_EQ(prompt.questions.at(0).caption, QStringLiteral("Remove All"));
-    EXPECT_EQ(prompt.questions.at(0).text, QStringLiteral("Remove all from file list?"));
+    const QStringList asked{QStringLiteral("Remove All: Remove all from file list?")};
+    EXPECT_EQ(no.questions, asked);
+    EXPECT_EQ(yes.questions, asked);
 }
 
 TEST(SourceListTest, ReversedSelectionTakesEveryOtherRow) {

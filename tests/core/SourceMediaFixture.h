@@ -2,32 +2,12 @@
 
 // Small real media for the probe and source-list tests, made once per suite with FFmpeg.
 #include "TestSupport.h"
-#include "platform/UserPrompt.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
 namespace brivantor::test {
-
-// Records what the source list tells and asks the user; questions get `answer`.
-struct TSourceTestPrompt : TUserPrompt {
-    struct TMessage {
-        QString caption;
-        QString text;
-    };
-    QList<TMessage> messages;
-    QList<TMessage> questions;
-    bool answer = true;
-
-    void message(const QString& caption, const QString& text, TMessageIcon) override {
-        messages.append({caption, text});
-    }
-    bool question(const QString& caption, const QString& text) override {
-        questions.append({caption, text});
-        return answer;
-    }
-};
 
 // A Matroska file: a video, two audio tracks with the given languages and, when asked, an
 // embedded SubRip track in English.

@@ -40,10 +40,7 @@ protected:
     }
 
     TAppCore::TSetup setup(const QStringList& searchPath = {}) const {
-        TFolderRoots roots{FRoot.filePath(QStringLiteral("data")),
-                           FRoot.filePath(QStringLiteral("tmp")),
-                           FRoot.filePath(QStringLiteral("docs"))};
-        return {FProgram, roots, searchPath};
+        return {FProgram, test::temporaryRoots(FRoot.path()), searchPath};
     }
 
     QTemporaryDir FRoot;

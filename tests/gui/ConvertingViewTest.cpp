@@ -65,12 +65,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(FRoot.isValid());
         ASSERT_TRUE(FBranding.Load(TBranding::BrandingFilePath(test::outDir())));
-        const TFolderRoots roots{FRoot.filePath(QStringLiteral("data")),
-                                 FRoot.filePath(QStringLiteral("tmp")),
-                                 FRoot.filePath(QStringLiteral("docs"))};
-        FCore = std::make_unique<TAppCore>(
-            FPrompt, FBranding,
-            TAppCore::TSetup{test::outDir(), roots, TToolLocations::systemSearchPath()});
+        FCore = test::makeBuiltCore(FPrompt, FBranding, FRoot.path());
         FSource = test::makeClip(FRoot.filePath(QStringLiteral("clip.mp4")), 0.6);
     }
 

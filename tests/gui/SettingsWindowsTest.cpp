@@ -35,12 +35,7 @@ class SettingsWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FBranding.Load(TBranding::BrandingFilePath(test::outDir())));
-        const TFolderRoots roots{FRoot.filePath(QStringLiteral("data")),
-                                 FRoot.filePath(QStringLiteral("tmp")),
-                                 FRoot.filePath(QStringLiteral("docs"))};
-        FCore = std::make_unique<TAppCore>(
-            FPrompt, FBranding,
-            TAppCore::TSetup{test::outDir(), roots, TToolLocations::systemSearchPath()});
+        FCore = test::makeBuiltCore(FPrompt, FBranding, FRoot.path());
         ASSERT_TRUE(QDir().mkpath(FCore->folders().FAppDataFolder));
         FPanel = makePanel();
     }

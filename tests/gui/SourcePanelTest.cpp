@@ -63,12 +63,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(branding.Load(TBranding::BrandingFilePath(outDir())));
-        const TFolderRoots roots{root.filePath(QStringLiteral("data")),
-                                 root.filePath(QStringLiteral("tmp")),
-                                 root.filePath(QStringLiteral("docs"))};
-        core = std::make_unique<TAppCore>(
-            prompt, branding,
-            TAppCore::TSetup{outDir(), roots, TToolLocations::systemSearchPath()});
+        core = test::makeBuiltCore(prompt, branding, root.path());
         panel = std::make_unique<TSourcePanel>(*core, prompt);
         panel->resize(600, 400);
         panel->show();

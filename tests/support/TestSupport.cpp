@@ -72,4 +72,17 @@ QString makeClip(const QString& path, double seconds, const QString& size) {
                             QStringLiteral("-shortest")});
 }
 
+TFolderRoots temporaryRoots(const QString& root) {
+    const QDir folder(root);
+    return {folder.filePath(QStringLiteral("data")), folder.filePath(QStringLiteral("tmp")),
+            folder.filePath(QStringLiteral("docs"))};
+}
+
+std::unique_ptr<TAppCore> makeBuiltCore(TUserPrompt& prompt, const TBranding& branding,
+                                        const QString& root) {
+    return std::make_unique<TAppCore>(
+        prompt, branding,
+        TAppCore::TSetup{outDir(), temporaryRoots(root), TToolLocations::systemSearchPath()});
+}
+
 } // namespace brivantor::test

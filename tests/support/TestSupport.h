@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/AppCore.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace brivantor::test {
 
@@ -31,5 +34,11 @@ QString makeMedia(const QString& path, const QStringList& inputsAndOptions);
 // A test-pattern video with a sine tone, `seconds` long.
 QString makeClip(const QString& path, double seconds,
                  const QString& size = QStringLiteral("160x120"));
+
+// Per-user folders ("data", "tmp", "docs") inside `root`, so a test never touches the real home.
+TFolderRoots temporaryRoots(const QString& root);
+// A core for the build's program folder, with its per-user folders inside `root`.
+std::unique_ptr<TAppCore> makeBuiltCore(TUserPrompt& prompt, const TBranding& branding,
+                                        const QString& root);
 
 } // namespace brivantor::test

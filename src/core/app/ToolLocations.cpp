@@ -17,25 +17,15 @@ TToolLocations::TToolLocations(const QString& programFolder, const QStringList& 
         locate(QStringLiteral("ffmpeg"), {QStringLiteral("FFmpeg/ffmpeg")},
                {QStringLiteral("ffmpeg")}, QStringLiteral("Cannot find FFMpeg.exe!"));
     // A real MP4Box wins; our own muxer stands in for it otherwise.
-    TToolLocation mp4box =
-        locate(QStringLiteral("mp4box"), {QStringLiteral("Mp4Box")}, {QStringLiteral("MP4Box")},
-               QStringLiteral("Cannot find Mp4Box.exe!"));
-    if (!mp4box.found && isUsableProgram(beside(QStringLiteral("brivantor-mp4mux")))) {
-        mp4box.path = beside(QStringLiteral("brivantor-mp4mux"));
-        mp4box.found = true;
-        FChecked.back() = mp4box;
-    }
+    const TToolLocation mp4box =
+        withStandIn(locate(QStringLiteral("mp4box"), {QStringLiteral("Mp4Box")},
+                           {QStringLiteral("MP4Box")}, QStringLiteral("Cannot find Mp4Box.exe!")),
+                    QStringLiteral("brivantor-mp4mux"), true);
     // youtube-dl itself, or yt-dlp in youtube-dl compatibility through our small wrapper.
-    TToolLocation youtubedl =
+    const TToolLocation youtubedl = withStandIn(
         locate(QStringLiteral("youtube-dl"), {QStringLiteral("youtube-dl/youtube-dl")},
-               {QStringLiteral("youtube-dl")}, QStringLiteral("Cannot find youtube-dl.exe!"));
-    const QString wrapper = beside(QStringLiteral("brivantor-ytdl"));
-    if (!youtubedl.found && isUsableProgram(wrapper) &&
-        !findOnSearchPath(QStringLiteral("yt-dlp")).isEmpty()) {
-        youtubedl.path = wrapper;
-        youtubedl.found = true;
-        FChecked.back() = youtubedl;
-    }
+               {QStringLiteral("youtube-dl")}, QStringLiteral("Cannot find youtube-dl.exe!")),
+        QStringLiteral("brivantor-ytdl"), !findOnSearchPath(QStringLiteral("yt-dlp")).isEmpty());
     const TToolLocation rename =
         locate(QStringLiteral("renametool"), {QStringLiteral("renametool")}, {},
                QStringLiteral("Cannot find renametool.exe!"));
@@ -103,6 +93,18 @@ TToolLocation TToolLocations::locate(const QString& label, const QStringList& be
     if (!tool.found && tool.reason.isEmpty())
         tool.reason = QStringLiteral("not beside the program nor on the search path");
     FChecked.push_back(tool);
+    return tool;
+}
+
+TToolLocation TToolLocations::withStandIn(TToolLocation tool, const QString& standIn,
+                                          bool standInCanRun) {
+    const QString path = beside(standIn);
+    if (tool.found || !standInCanRun || !isUsableProgram(path))
+        return tool;
+    tool.path = path;
+    tool.found = true;
+    tool.reason.clear();
+    FChecked.back() = tool;
     return tool;
 }
 

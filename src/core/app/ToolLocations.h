@@ -46,6 +46,9 @@ public:
 private:
     TToolLocation locate(const QString& label, const QStringList& besideProgram,
                          const QStringList& onSearchPath, const QString& missingMessage);
+    // `tool`, or when it was not found, our stand-in for it beside the program (the last checked
+    // tool is updated too).
+    TToolLocation withStandIn(TToolLocation tool, const QString& standIn, bool standInCanRun);
     QString findOnSearchPath(const QString& name) const;
     QString beside(const QString& relativePath) const;
 

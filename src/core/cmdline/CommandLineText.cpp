@@ -23,10 +23,6 @@ QString withoutTrailingZeros(QString text) {
     return text;
 }
 
-QString twoDigits(int value) {
-    return QString::number(value).rightJustified(2, QLatin1Char('0'));
-}
-
 } // namespace
 
 QString TCommandLineText::Number(long double value) {
@@ -40,13 +36,6 @@ QString TCommandLineText::Number(long double value) {
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(number))));
     const int decimals = qBound(0, kSignificantDigits - 1 - exponent, 340);
     return withoutTrailingZeros(QString::number(number, 'f', decimals));
-}
-
-QString TCommandLineText::SecondsToTime(int seconds) {
-    if (seconds <= 0)
-        return QStringLiteral("00:00:00");
-    return twoDigits(seconds / 3600) + QLatin1Char(':') + twoDigits(seconds / 60 % 60) +
-           QLatin1Char(':') + twoDigits(seconds % 60);
 }
 
 QString TCommandLineText::FileName(const QString& path) {

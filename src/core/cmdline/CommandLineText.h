@@ -12,9 +12,6 @@ public:
     // no trailing zeros, no exponent for ordinary values) with a point as decimal separator,
     // whatever the locale. 0 gives "0", 1.5 gives "1.5", 0.33 gives "0.33".
     static QString Number(long double value);
-    // Whole seconds as hours, minutes and seconds of at least two digits each: zero or less gives
-    // "00:00:00", 3725 gives "01:02:05", 360000 gives "100:00:00".
-    static QString SecondsToTime(int seconds);
     // The file name of a path (everything after the last "/").
     static QString FileName(const QString& path);
     // The folder of a path, without a trailing "/" (the root stays "/"); empty without a folder.

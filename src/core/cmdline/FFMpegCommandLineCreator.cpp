@@ -3,6 +3,7 @@
 #include "cmdline/CommandLineText.h"
 #include "cmdline/FFmpegFragments.h"
 #include "cmdline/OutputFileName.h"
+#include "run/TimeHelpers.h"
 #include "settings/CommandFragments.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
@@ -134,8 +135,8 @@ QString TFFMpegCommandLineCreator::extension() const {
 QString TFFMpegCommandLineCreator::trim() const {
     if (FContext.Program.DontTrim || FItem.StartPosition == FItem.EndPosition)
         return QString(kBlank);
-    return QStringLiteral("  -ss ") + Text::SecondsToTime(FItem.StartPosition) +
-           QStringLiteral(" -t ") + Text::SecondsToTime(FItem.EndPosition - FItem.StartPosition);
+    return QStringLiteral("  -ss ") + IntegerToTime(FItem.StartPosition) + QStringLiteral(" -t ") +
+           IntegerToTime(FItem.EndPosition - FItem.StartPosition);
 }
 
 TFFMpegCommandLine TFFMpegCommandLineCreator::fail(const QString& text) {

@@ -3,6 +3,7 @@
 #include "app/AppCore.h"
 #include "cmdline/CommandLineText.h"
 #include "cmdline/FFMpegCommandLineCreator.h"
+#include "cmdline/FFmpegFragments.h"
 #include "cmdline/MencoderCommandLineCreator.h"
 #include "log/AppLog.h"
 #include "platform/SystemInfo.h"
@@ -74,32 +75,11 @@ QString rawVideoExtension(int videoRow) {
     }
 }
 
-// The extension of the audio file the MP4 chain extracts, by audio row.
+// The extension of the audio file the MP4 chain extracts, by audio row: the audio-only
+// extension of the row after an underscore.
 QString extractedAudioExtension(int audioRow) {
-    switch (audioRow) {
-    case acMp3:
-        return QStringLiteral("_.mp3");
-    case acAAC:
-        return QStringLiteral("_.m4a");
-    case acOggVorbis:
-        return QStringLiteral("_.ogg");
-    case acWAV:
-        return QStringLiteral("_.wav");
-    case acAC3:
-        return QStringLiteral("_.ac3");
-    case acMp2:
-        return QStringLiteral("_.mp2");
-    case acWmav2:
-        return QStringLiteral("_.wma");
-    case acSpeex:
-        return QStringLiteral("_.spx");
-    case acOpus:
-        return QStringLiteral("_.opus");
-    case acFlac:
-        return QStringLiteral("_.flac");
-    default:
-        return {};
-    }
+    const QString extension = TFFmpegFragments::AudioOnlyExtension(audioRow);
+    return extension.isEmpty() ? QString() : QLatin1Char('_') + extension;
 }
 
 } // namespace
@@ -353,61 +333,54 @@ TCommandLineContext TBatchBuilder::contextFor(const TChain& chain) const {
     return {chain.work, FProgram, FCore.folders().FAppDataFolder, FProcessors, FSources.count()};
 }
 
-bool TBatchBuilder::AddFFmpegJobs(TChain& chain) {
-    const int source = chain.job.FileListIndex;
+// The encoder's own jobs: two passes, each from a builder of its own, or one pass. `output` is
+// the file the last of them writes.
+template <typename TCreator>
+bool TBatchBuilder::AddEncoderJobs(TChain& chain, TEncoderCommandLine (TCreator::*lines)(),
+                                   QString& output) {
     const TCommandLineContext context = contextFor(chain);
+    const int source = chain.job.FileListIndex;
+    if (chain.work.TwoPass) {
+        TCreator first(context, chain.item, source);
+        const QString firstLine = (first.*lines)().FirstPassCMD;
+        if (!first.errorText().isEmpty())
+            return fail(first.errorText());
+        TCreator second(context, chain.item, source);
+        const QString secondLine = (second.*lines)().SeconPassCMD;
+        if (!second.errorText().isEmpty())
+            return fail(second.errorText());
+        AppendJob(chain, firstLine, QStringLiteral(" 1st pass of 2"), first.OutputFile());
+        AppendJob(chain, secondLine, QStringLiteral(" 2nd pass of 2"), second.OutputFile());
+        output = second.OutputFile();
+        return true;
+    }
+    TCreator creator(context, chain.item, source);
+    const QString line = (creator.*lines)().SinglePassCMD;
+    if (!creator.errorText().isEmpty())
+        return fail(creator.errorText());
+    AppendJob(chain, line, QStringLiteral(" Encoding"), creator.OutputFile());
+    output = creator.OutputFile();
+    return true;
+}
+
+bool TBatchBuilder::AddFFmpegJobs(TChain& chain) {
     TEncodeJob& job = chain.job;
     job.ProcessType = TProcessType::ffmpeg;
     job.ProcessPath = FCore.tools().FFFMpegPath;
     job.SourceDuration = chain.duration;
-    if (chain.work.TwoPass) {
-        TFFMpegCommandLineCreator first(context, chain.item, source);
-        const QString firstLine = first.FMpegCommandLine().FirstPassCMD;
-        if (!first.errorText().isEmpty())
-            return fail(first.errorText());
-        TFFMpegCommandLineCreator second(context, chain.item, source);
-        const QString secondLine = second.FMpegCommandLine().SeconPassCMD;
-        if (!second.errorText().isEmpty())
-            return fail(second.errorText());
-        AppendJob(chain, firstLine, QStringLiteral(" 1st pass of 2"), first.OutputFile());
-        AppendJob(chain, secondLine, QStringLiteral(" 2nd pass of 2"), second.OutputFile());
-        chain.filesToCheck << second.OutputFile();
-        return true;
-    }
-    TFFMpegCommandLineCreator creator(context, chain.item, source);
-    const QString line = creator.FMpegCommandLine().SinglePassCMD;
-    if (!creator.errorText().isEmpty())
-        return fail(creator.errorText());
-    AppendJob(chain, line, QStringLiteral(" Encoding"), creator.OutputFile());
-    chain.filesToCheck << creator.OutputFile();
+    QString output;
+    if (!AddEncoderJobs(chain, &TFFMpegCommandLineCreator::FMpegCommandLine, output))
+        return false;
+    chain.filesToCheck << output;
     return true;
 }
 
 bool TBatchBuilder::AddMencoderJobs(TChain& chain, int source) {
-    const TCommandLineContext context = contextFor(chain);
     TEncodeJob& job = chain.job;
     job.ProcessType = TProcessType::mencoder;
     job.ProcessPath = FCore.tools().FMencoderPath;
-    if (chain.work.TwoPass) {
-        TMencoderCommandLineCreator first(context, chain.item, source);
-        const QString firstLine = first.CommandLines().FirstPassCMD;
-        if (!first.errorText().isEmpty())
-            return fail(first.errorText());
-        TMencoderCommandLineCreator second(context, chain.item, source);
-        const QString secondLine = second.CommandLines().SeconPassCMD;
-        if (!second.errorText().isEmpty())
-            return fail(second.errorText());
-        AppendJob(chain, firstLine, QStringLiteral(" 1st pass of 2"), first.OutputFile());
-        AppendJob(chain, secondLine, QStringLiteral(" 2nd pass of 2"), second.OutputFile());
-        chain.encoded = second.OutputFile();
-    } else {
-        TMencoderCommandLineCreator creator(context, chain.item, source);
-        const QString line = creator.CommandLines().SinglePassCMD;
-        if (!creator.errorText().isEmpty())
-            return fail(creator.errorText());
-        AppendJob(chain, line, QStringLiteral(" Encoding"), creator.OutputFile());
-        chain.encoded = creator.OutputFile();
-    }
+    if (!AddEncoderJobs(chain, &TMencoderCommandLineCreator::CommandLines, chain.encoded))
+        return false;
     if (chain.work.ContainerIndex == ctMP4) {
         AddMp4Jobs(chain);
     } else {

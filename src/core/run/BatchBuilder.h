@@ -16,6 +16,7 @@ class TSourceList;
 class TUserPrompt;
 struct ConversionSettings;
 struct ProgramSettings;
+struct TEncoderCommandLine;
 
 // The start of a conversion batch up to the point where the runners start ("Encode", the
 // "runasap" argument and the command line share it): checks the choices and corrects them,
@@ -82,6 +83,8 @@ private:
 
     struct TChain;
     TCommandLineContext contextFor(const TChain& chain) const;
+    template <typename TCreator>
+    bool AddEncoderJobs(TChain& chain, TEncoderCommandLine (TCreator::*lines)(), QString& output);
     bool AddFFmpegJobs(TChain& chain);
     bool AddMencoderJobs(TChain& chain, int source);
     void AddMp4Jobs(TChain& chain);

@@ -12,9 +12,7 @@
 #include "sources/FileInfoItem.h"
 #include "sources/SourceList.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>

@@ -231,8 +231,6 @@ void TMyProcess::EndFinishedJob(int exitCode) {
     if (!hasCurrentJob())
         return;
     const TEncodeJob ended = currentJob();
-    if (ended.ProcessType == TProcessType::ffmpeg)
-        ++FDurationIndex;
     ++FCommandIndex;
     if (exitCode == 0) {
         SetRow(FItem, kDone, QStringLiteral("100"), siFinished);
@@ -277,7 +275,6 @@ void TMyProcess::Stop() {
 void TMyProcess::ResetValues() {
     FEncodeJobs.clear();
     FCommandIndex = 0;
-    FDurationIndex = 0;
     FConsoleOutput.clear();
     FOutputForgotten = true;
     FStoppedByUser = false;

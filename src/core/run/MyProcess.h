@@ -115,7 +115,6 @@ private:
     QString FConsoleOutput;
     TEncoderStatus FEncoderStatus = TEncoderStatus::esStopped;
     bool FStoppedByUser = false;
-    int FDurationIndex = 0;
     int FItem = -1;
     int FTerminateCounter = 0;
     int FNotStarted = 0;

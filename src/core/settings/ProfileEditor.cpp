@@ -18,7 +18,7 @@ TProfileEditor::TProfileEditor(TSettingsStore& store, QObject* parent)
     : QObject(parent), FStore(store) {}
 
 QString TProfileEditor::currentName() const {
-    return FIndex >= 0 && FIndex < FNames.size() ? FNames.at(FIndex) : QString();
+    return TConversionLists::label(FNames, FIndex);
 }
 
 void TProfileEditor::FormCreate() {
@@ -159,7 +159,7 @@ void TProfileEditor::refill(int editorIndex, int mainIndex) {
 }
 
 void TProfileEditor::selectIndex(int index) {
-    FIndex = index >= 0 && index < FNames.size() ? index : -1;
+    FIndex = TConversionLists::rowOrNone(FNames, index);
 }
 
 } // namespace brivantor

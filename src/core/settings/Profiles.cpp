@@ -1,5 +1,6 @@
 #include "settings/Profiles.h"
 
+#include "app/WorkingFolders.h"
 #include "platform/UserPrompt.h"
 #include "settings/SettingsFile.h"
 
@@ -14,17 +15,13 @@ namespace {
 const QString kExtension = QStringLiteral(".pdo");
 const QString kError = QStringLiteral("Error");
 
-QString withSlash(const QString& folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 } // namespace
 
 const QString TProfiles::UserPrefix = QStringLiteral("[User] ");
 
 TProfiles::TProfiles(const QString& programFolder, const QString& appDataFolder)
-    : FProfilesFolder(withSlash(programFolder) + QStringLiteral("Profiles/")),
-      FAppDataFolder(withSlash(appDataFolder)) {}
+    : FProfilesFolder(IncludeBackslash(programFolder) + QStringLiteral("Profiles/")),
+      FAppDataFolder(IncludeBackslash(appDataFolder)) {}
 
 bool TProfiles::IsValidFileName(const QString& name) {
     static const QString forbidden = QStringLiteral("\"*/:<>?\\|");

@@ -105,7 +105,7 @@ void ProgramSettings::Reset(int processors) {
 void ProgramSettings::ResetProcessNumber(int processors) {
     // More logical processors than list rows still choose the last row: a choice of no row
     // would leave the batch without a process to run on.
-    ProcessNumber = qBound(1, processors, kMaxProcesses) - 1;
+    ProcessNumber = DefaultProcessNumber(processors);
 }
 
 int ProgramSettings::processCount() const {

@@ -4,6 +4,7 @@
 #include "log/AppLog.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserPrompt.h"
+#include "settings/ConversionLists.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
@@ -106,7 +107,7 @@ bool TSettingsStore::SaveWindowState() {
 }
 
 QString TSettingsStore::profileName(int index) const {
-    return index >= 0 && index < FProfileNames.size() ? FProfileNames.at(index) : QString();
+    return TConversionLists::label(FProfileNames, index);
 }
 
 bool TSettingsStore::ReloadProfiles(int mainIndex) {
@@ -116,7 +117,7 @@ bool TSettingsStore::ReloadProfiles(int mainIndex) {
 }
 
 void TSettingsStore::setMainProfileIndex(int index) {
-    FWindowState.ProfileIndex = index >= 0 && index < FProfileNames.size() ? index : -1;
+    FWindowState.ProfileIndex = TConversionLists::rowOrNone(FProfileNames, index);
     Q_EMIT profilesReloaded();
 }
 
@@ -128,7 +129,7 @@ bool TSettingsStore::ApplyProfile(const QString& name) {
 }
 
 void TSettingsStore::ProfileListChange(int index) {
-    FWindowState.ProfileIndex = index >= 0 && index < FProfileNames.size() ? index : -1;
+    FWindowState.ProfileIndex = TConversionLists::rowOrNone(FProfileNames, index);
     const QString name = profileName(FWindowState.ProfileIndex);
     if (!name.isEmpty())
         ApplyProfile(name);

@@ -31,8 +31,6 @@ public:
     // Ends whichever tool still runs; its end handler still runs and `done` still follows.
     void Stop();
 
-    TStatus FFMpegStatus() const { return FFFMpegStatus; }
-    TStatus MEncoderStatus() const { return FMEncoderStatus; }
     bool IsBusy() const {
         return FFFMpegStatus == TStatus::Reading || FMEncoderStatus == TStatus::Reading;
     }

@@ -17,7 +17,6 @@
 #include "sources/PleaseWaitForm.h"
 #include "sources/SourcePanel.h"
 
-#include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>

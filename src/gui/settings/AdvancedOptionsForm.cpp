@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -37,8 +36,7 @@ TAdvancedOptionsForm::TAdvancedOptionsForm(TSettingsStore& store, QWidget* paren
     layout->addLayout(groups);
     layout->addWidget(CreateCustomGroup());
     layout->addWidget(CreateTabs());
-    auto* closeBtn = new QPushButton(QStringLiteral("Close"), this);
-    closeBtn->setObjectName(QStringLiteral("CloseBtn"));
+    QPushButton* closeBtn = C::button(this, QStringLiteral("CloseBtn"), QStringLiteral("Close"));
     connect(closeBtn, &QPushButton::clicked, this, &QDialog::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -197,9 +195,7 @@ QWidget* TAdvancedOptionsForm::CreateX264Page() {
     C::addRow(grid, QStringLiteral("Tune:"), FX264TuneList);
     FX264CRFBtn =
         C::check(page, QStringLiteral("X264CRFBtn"), QStringLiteral("Use CRF instead of bitrate"));
-    FX264CRFEdit = new QSpinBox(page);
-    FX264CRFEdit->setObjectName(QStringLiteral("X264CRFEdit"));
-    FX264CRFEdit->setRange(0, ConversionSettings::X264CRFMax);
+    FX264CRFEdit = C::spin(page, QStringLiteral("X264CRFEdit"), 0, ConversionSettings::X264CRFMax);
     const int row = grid->rowCount();
     grid->addWidget(FX264CRFBtn, row, 0);
     grid->addWidget(FX264CRFEdit, row, 1);
@@ -315,10 +311,7 @@ void TAdvancedOptionsForm::ShowValues() {
     C::showRow(FX264LevelList, s.X264LevelIndex);
     C::showRow(FX264TuneList, s.X264TuneIndex);
     C::showChecked(FX264CRFBtn, s.X264UseCRF);
-    {
-        const QSignalBlocker blocker(FX264CRFEdit);
-        FX264CRFEdit->setValue(s.X264CRF.toInt());
-    }
+    C::showValue(FX264CRFEdit, s.X264CRF.toInt());
     C::showChecked(FX265Btn, s.X265Advanced);
     C::showRow(FX265PresetList, s.X265PresetIndex);
     C::showRow(FProResProfileList, s.ProResProfileIndex);

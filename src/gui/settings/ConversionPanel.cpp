@@ -32,12 +32,6 @@ namespace {
 using L = TConversionLists;
 using C = TFormControls;
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* btn = new QPushButton(caption, parent);
-    btn->setObjectName(name);
-    return btn;
-}
-
 } // namespace
 
 TConversionPanel::TConversionPanel(TAppCore& core, TUserPrompt& prompt, QWidget* parent)
@@ -78,8 +72,8 @@ QWidget* TConversionPanel::CreateProfileRow() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     FProfileList = C::list(row, QStringLiteral("ProfileList"), {});
-    auto* applyBtn = button(row, QStringLiteral("ApplyProfileBtn"), QStringLiteral("Apply"));
-    auto* editBtn = button(row, QStringLiteral("EditProfileBtn"), QStringLiteral("New/Edit"));
+    auto* applyBtn = C::button(row, QStringLiteral("ApplyProfileBtn"), QStringLiteral("Apply"));
+    auto* editBtn = C::button(row, QStringLiteral("EditProfileBtn"), QStringLiteral("New/Edit"));
     layout->addWidget(new QLabel(QStringLiteral("Profiles:"), row));
     layout->addWidget(FProfileList, 1);
     layout->addWidget(applyBtn);
@@ -138,8 +132,8 @@ QWidget* TConversionPanel::CreateOutputRow() {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     FDirectoryEdit = C::textEdit(box, QStringLiteral("DirectoryEdit"));
-    FBrowseBtn = button(box, QStringLiteral("BrowseBtn"), QStringLiteral("Browse"));
-    FOpenBtn = button(box, QStringLiteral("OpenBtn"), QStringLiteral("Open"));
+    FBrowseBtn = C::button(box, QStringLiteral("BrowseBtn"), QStringLiteral("Browse"));
+    FOpenBtn = C::button(box, QStringLiteral("OpenBtn"), QStringLiteral("Open"));
     FUseSourceChkBtn =
         C::check(box, QStringLiteral("UseSourceChkBtn"), QStringLiteral("Same as source"));
     grid->addWidget(new QLabel(QStringLiteral("Output Path:"), box), 0, 0);
@@ -163,12 +157,12 @@ QWidget* TConversionPanel::CreateButtons() {
     auto* box = new QWidget(this);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto* optionsBtn = button(box, QStringLiteral("AdvancedOptionsBtn"),
-                              QStringLiteral("Video and Audio Options"));
-    auto* filtersBtn = button(box, QStringLiteral("EffectsBtn"), QStringLiteral("Filters"));
-    auto* settingsBtn = button(box, QStringLiteral("SettingsBtn"), QStringLiteral("Settings"));
+    auto* optionsBtn = C::button(box, QStringLiteral("AdvancedOptionsBtn"),
+                                 QStringLiteral("Video and Audio Options"));
+    auto* filtersBtn = C::button(box, QStringLiteral("EffectsBtn"), QStringLiteral("Filters"));
+    auto* settingsBtn = C::button(box, QStringLiteral("SettingsBtn"), QStringLiteral("Settings"));
     FSubtitleOptionsBtn =
-        button(box, QStringLiteral("SubtitleOptionsBtn"), QStringLiteral("Subtitle Options"));
+        C::button(box, QStringLiteral("SubtitleOptionsBtn"), QStringLiteral("Subtitle Options"));
     grid->addWidget(optionsBtn, 0, 0);
     grid->addWidget(filtersBtn, 0, 1);
     grid->addWidget(settingsBtn, 1, 0);

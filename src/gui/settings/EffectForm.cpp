@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,18 +20,6 @@ namespace {
 
 using C = TFormControls;
 
-QSpinBox* spin(QWidget* parent, const QString& name, int minimum, int maximum) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(minimum, maximum);
-    return box;
-}
-
-void showValue(QSpinBox* box, int value) {
-    const QSignalBlocker blocker(box);
-    box->setValue(value);
-}
-
 } // namespace
 
 TEffectForm::TEffectForm(TSettingsStore& store, QWidget* parent)
@@ -42,8 +29,7 @@ TEffectForm::TEffectForm(TSettingsStore& store, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* fileRow = new QHBoxLayout;
     FFileList = C::list(this, QStringLiteral("FileList"), {});
-    FPreviewBtn = new QPushButton(QStringLiteral("Preview"), this);
-    FPreviewBtn->setObjectName(QStringLiteral("PreviewBtn"));
+    FPreviewBtn = C::button(this, QStringLiteral("PreviewBtn"), QStringLiteral("Preview"));
     fileRow->addWidget(new QLabel(QStringLiteral("Select file:"), this));
     fileRow->addWidget(FFileList, 1);
     fileRow->addWidget(FPreviewBtn);
@@ -59,8 +45,7 @@ TEffectForm::TEffectForm(TSettingsStore& store, QWidget* parent)
     pages->addTab(CreateVolumePage(), QStringLiteral("Volume"));
     layout->addWidget(pages);
 
-    auto* closeBtn = new QPushButton(QStringLiteral("Close"), this);
-    closeBtn->setObjectName(QStringLiteral("CloseBtn"));
+    QPushButton* closeBtn = C::button(this, QStringLiteral("CloseBtn"), QStringLiteral("Close"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(closeBtn);
@@ -143,10 +128,10 @@ QWidget* TEffectForm::CreateVolumePage() {
     auto* grid = new QGridLayout(page);
     FVolumeBtn = C::check(page, QStringLiteral("VolumeBtn"), QStringLiteral("Enable"));
     FVolumeMEncoderEdit =
-        spin(page, QStringLiteral("VolumeMEncoderEdit"), ConversionSettings::VolumeMEncoderMin,
-             ConversionSettings::VolumeMEncoderMax);
+        C::spin(page, QStringLiteral("VolumeMEncoderEdit"), ConversionSettings::VolumeMEncoderMin,
+                ConversionSettings::VolumeMEncoderMax);
     FVolumeFFmpegEdit =
-        spin(page, QStringLiteral("VolumeFFmpegEdit"), 0, ConversionSettings::VolumeFFmpegMax);
+        C::spin(page, QStringLiteral("VolumeFFmpegEdit"), 0, ConversionSettings::VolumeFFmpegMax);
     grid->addWidget(FVolumeBtn, 0, 0, 1, 2);
     C::addRow(grid, QStringLiteral("MEncoder volume level (-200 - 60 dB)"), FVolumeMEncoderEdit);
     C::addRow(grid, QStringLiteral("FFMpeg volume level (%):"), FVolumeFFmpegEdit);
@@ -186,8 +171,8 @@ void TEffectForm::ShowValues() {
     C::showText(FCropYEdit, s.CropY);
     C::showRow(FRotateList, s.RotateMode);
     C::showChecked(FVolumeBtn, s.EnableVolume);
-    showValue(FVolumeMEncoderEdit, s.VolumeMEncoder);
-    showValue(FVolumeFFmpegEdit, s.VolumeFFmpeg);
+    C::showValue(FVolumeMEncoderEdit, s.VolumeMEncoder);
+    C::showValue(FVolumeFFmpegEdit, s.VolumeFFmpeg);
     ApplyEnabling();
 }
 

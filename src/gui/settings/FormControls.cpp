@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 
 namespace brivantor {
 
@@ -39,6 +41,19 @@ QLineEdit* TFormControls::textEdit(QWidget* parent, const QString& name) {
 QCheckBox* TFormControls::check(QWidget* parent, const QString& name, const QString& caption) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
+    return box;
+}
+
+QPushButton* TFormControls::button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* btn = new QPushButton(caption, parent);
+    btn->setObjectName(name);
+    return btn;
+}
+
+QSpinBox* TFormControls::spin(QWidget* parent, const QString& name, int minimum, int maximum) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(minimum, maximum);
     return box;
 }
 
@@ -100,6 +115,11 @@ void TFormControls::showText(QLineEdit* edit, const QString& text) {
 void TFormControls::showChecked(QCheckBox* check, bool checked) {
     const QSignalBlocker blocker(check);
     check->setChecked(checked);
+}
+
+void TFormControls::showValue(QSpinBox* box, int value) {
+    const QSignalBlocker blocker(box);
+    box->setValue(value);
 }
 
 void TFormControls::showSlider(QSlider* control, QLineEdit* field, int value) {

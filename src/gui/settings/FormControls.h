@@ -8,7 +8,9 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
+class QPushButton;
 class QSlider;
+class QSpinBox;
 class QWidget;
 
 namespace brivantor {
@@ -22,6 +24,8 @@ public:
     static QLineEdit* digitEdit(QWidget* parent, const QString& name);
     static QLineEdit* textEdit(QWidget* parent, const QString& name);
     static QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
+    static QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
+    static QSpinBox* spin(QWidget* parent, const QString& name, int minimum, int maximum);
     // A horizontal slider and the read-only field that mirrors its value.
     static QSlider* slider(QWidget* parent, const QString& name, int minimum, int maximum);
     static QLineEdit* mirror(QWidget* parent, const QString& name);
@@ -38,6 +42,7 @@ public:
     static void showText(QComboBox* list, const QString& text);
     static void showText(QLineEdit* edit, const QString& text);
     static void showChecked(QCheckBox* check, bool checked);
+    static void showValue(QSpinBox* box, int value);
     // Moves the slider and shows its value in the mirror.
     static void showSlider(QSlider* control, QLineEdit* field, int value);
 };

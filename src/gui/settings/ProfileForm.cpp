@@ -109,8 +109,7 @@ QWidget* TProfileForm::CreateButtons() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto button = [&](const QString& name, const QString& caption) {
-        auto* btn = new QPushButton(caption, row);
-        btn->setObjectName(name);
+        QPushButton* btn = C::button(row, name, caption);
         layout->addWidget(btn);
         return btn;
     };

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -50,11 +49,9 @@ TSettingsForm::TSettingsForm(TAppCore& core, TSettingsStore& store, QWidget* par
     FPages->addTab(CreateDownloaderPage(), QStringLiteral("Video Downloader"));
     layout->addWidget(FPages);
 
-    auto* resetBtn = new QPushButton(QStringLiteral("Reset"), this);
-    resetBtn->setObjectName(QStringLiteral("ResetBtn"));
+    QPushButton* resetBtn = C::button(this, QStringLiteral("ResetBtn"), QStringLiteral("Reset"));
     resetBtn->setToolTip(QStringLiteral("Reset settings to their default values"));
-    auto* closeBtn = new QPushButton(QStringLiteral("Close"), this);
-    closeBtn->setObjectName(QStringLiteral("CloseBtn"));
+    QPushButton* closeBtn = C::button(this, QStringLiteral("CloseBtn"), QStringLiteral("Close"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(resetBtn);
     buttons->addStretch();
@@ -82,8 +79,8 @@ QWidget* TSettingsForm::CreateGeneralPage() {
     FSubtitleLanguagesEdit = C::textEdit(page, QStringLiteral("SubtitleLanguagesEdit"));
     C::addRow(grid, QStringLiteral("Default audio track language:"), FAudioLanguagesEdit);
     C::addRow(grid, QStringLiteral("Default subtitle track language:"), FSubtitleLanguagesEdit);
-    auto* clearBtn = new QPushButton(QStringLiteral("Clear temporary files folder"), page);
-    clearBtn->setObjectName(QStringLiteral("ClearTempBtn"));
+    QPushButton* clearBtn = C::button(page, QStringLiteral("ClearTempBtn"),
+                                      QStringLiteral("Clear temporary files folder"));
     grid->addWidget(clearBtn, grid->rowCount(), 0, 1, 2);
     grid->setRowStretch(grid->rowCount(), 1);
     connect(FUpdateBtn, &QCheckBox::toggled, this, [&p](bool on) { p.CheckUpdates = on; });
@@ -134,8 +131,8 @@ QWidget* TSettingsForm::CreateEncodingPage() {
     auto* grid = new QGridLayout(page);
     ProgramSettings& p = FStore.program();
     FProcessList = C::list(page, QStringLiteral("ProcessList"), L::ProcessCounts());
-    auto* processResetBtn = new QPushButton(QStringLiteral("Reset"), page);
-    processResetBtn->setObjectName(QStringLiteral("ProcessResetBtn"));
+    QPushButton* processResetBtn =
+        C::button(page, QStringLiteral("ProcessResetBtn"), QStringLiteral("Reset"));
     processResetBtn->setToolTip(QStringLiteral("Reset value to number of CPU cores"));
     C::addRow(grid, QStringLiteral("Number of processes:"), FProcessList);
     grid->addWidget(processResetBtn, grid->rowCount() - 1, 2);

@@ -4,9 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSlider;
 class QTabWidget;
 
