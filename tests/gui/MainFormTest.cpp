@@ -5,8 +5,11 @@
 #include "app/AboutForm.h"
 #include "app/AppCore.h"
 #include "log/AppLog.h"
+#include "sources/SourceAdder.h"
+#include "sources/SourcePanel.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,12 +24,7 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FBranding.Load(TBranding::BrandingFilePath(test::outDir())));
-        const TFolderRoots roots{FRoot.filePath(QStringLiteral("data")),
-                                 FRoot.filePath(QStringLiteral("tmp")),
-                                 FRoot.filePath(QStringLiteral("docs"))};
-        FCore = std::make_unique<TAppCore>(
-            FPrompt, FBranding,
-            TAppCore::TSetup{test::outDir(), roots, TToolLocations::systemSearchPath()});
+        FCore = test::makeBuiltCore(FPrompt, FBranding, FRoot.path());
     }
 
     static QStringList actionTexts(const QMenu* menu) {
@@ -85,5 +83,21 @@ TEST_F(MainWindow, AboutBoxDisablesTheMainWindowUntilClosed) {
     about->findChild<QPushButton*>(QStringLiteral("OkBtn"))->click();
     EXPECT_FALSE(about->isVisible());
     EXPECT_TRUE(form.isEnabled());
+    form.close();
+}
+
+TEST_F(MainWindow, RemembersTheFolderTheAddDialogsLastOpened) {
+    const QString folder = FRoot.filePath(QStringLiteral("videos"));
+    QDir().mkpath(folder);
+    {
+        TMainForm form(*FCore, FPrompt, {});
+        form.show();
+        form.sourcePanel()->adder().AddFolder(folder);
+        form.close();
+    }
+    auto restarted = test::makeBuiltCore(FPrompt, FBranding, FRoot.path());
+    TMainForm form(*restarted, FPrompt, {});
+    form.show();
+    EXPECT_EQ(form.sourcePanel()->adder().lastOpenedDir(), folder);
     form.close();
 }

@@ -8,6 +8,8 @@
 #include "platform/UserPrompt.h"
 #include "run/ConverterRun.h"
 #include "settings/ConversionPanel.h"
+#include "settings/SettingsStore.h"
+#include "sources/SourceAdder.h"
 #include "sources/SourcePanel.h"
 
 #include <QApplication>
@@ -106,6 +108,10 @@ void TMainForm::CreatePages() {
     const TMainMenus menus{FFileMenu, FEditMenu, FToolsMenu, FHelpMenu};
     FSourcePanel->populateMenus(menus);
     FConversionPanel->populateMenus(menus);
+    // The folder the add dialogs last opened is part of the remembered window state.
+    connect(&FSourcePanel->adder(), &TSourceAdder::addingFinished, this, [this] {
+        FConversionPanel->store().windowState().LastDir = FSourcePanel->adder().lastOpenedDir();
+    });
     FConverterRun = new TConverterRun(*this, FCore, FPrompt);
 }
 
@@ -129,6 +135,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     FConversionPanel->LoadProfilesAndWindowState();
+    FSourcePanel->adder().setLastOpenedDir(FConversionPanel->store().windowState().LastDir);
     FCore.DeleteTempImages();
     FConversionPanel->ApplyEnablingRules();
     if (!FStartArguments.listFile.isEmpty())

@@ -2,7 +2,6 @@
 
 #include "app/AppCore.h"
 #include "app/MainMenus.h"
-#include "settings/SettingsFile.h"
 #include "sources/FileInfoExtractor.h"
 #include "sources/FolderReveal.h"
 #include "sources/InfoForm.h"
@@ -25,7 +24,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -43,12 +41,6 @@ void fillSelector(QComboBox* selector, const TSelectorContent& content) {
     selector->setCurrentIndex(content.index);
 }
 
-QString readLastDir(const QString& settingsFile) {
-    return TSettingsFile(settingsFile)
-        .readString(QStringLiteral("Options"), QStringLiteral("LastDir"),
-                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-}
-
 } // namespace
 
 TSourcePanel::TSourcePanel(TAppCore& core, TUserPrompt& prompt, QWidget* parent)
@@ -58,7 +50,6 @@ TSourcePanel::TSourcePanel(TAppCore& core, TUserPrompt& prompt, QWidget* parent)
     FFileInfo = new TFileInfoExtractor(core.tools().FFFMpegPath, core.tools().FMPlayerPath, this);
     FAdder = new TSourceAdder(*FList, *FFileInfo, prompt, core.FFileAddingStoppedByUser, this);
     FAdder->setSettingsFile(core.folders().settingsFile());
-    FAdder->setLastOpenedDir(readLastDir(core.folders().settingsFile()));
     FPleaseWait = new TPleaseWaitForm(this);
     FInfoForm = new TInfoForm(prompt, this);
     connect(FInfoForm, &TInfoForm::closedForm, this, [this] {
