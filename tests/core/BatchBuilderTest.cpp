@@ -277,8 +277,8 @@ TEST_F(BatchBuilderTest, MencoderMp4Chain) {
     EXPECT_EQ(jobs[0].ProcessType, TProcessType::mencoder);
     EXPECT_EQ(jobs[0].EncodingInformation, QStringLiteral(" Encoding"));
     EXPECT_EQ(jobs[0].SourceDuration, 0);
-    EXPECT_EQ(jobs[1].CommandLine,
-              QStringLiteral(" -y -i ") + q(encoded) + QStringLiteral(" -vn -f mp4  ") + q(audio));
+    EXPECT_EQ(jobs[1].CommandLine, QStringLiteral(" -y -i ") + q(encoded) +
+                                       QStringLiteral(" -vn -c:a copy -f mp4  ") + q(audio));
     EXPECT_EQ(jobs[1].ProcessType, TProcessType::ffmpeg);
     EXPECT_EQ(jobs[1].ProcessPath, core->tools().FFFMpegPath);
     EXPECT_EQ(jobs[1].EncodingInformation, QStringLiteral("Extracting audio"));
@@ -299,6 +299,18 @@ TEST_F(BatchBuilderTest, MencoderMp4Chain) {
     EXPECT_EQ(core->FFilesToCheck, QStringList{muxed});
     EXPECT_EQ(core->FTempFilesToDelete,
               (QStringList{video, audio, path(QStringLiteral("Out/Videos/")), encoded}));
+
+    // MP4 takes MP2 as it comes; PCM it cannot carry, so WAV is still encoded (to AAC).
+    const std::vector<std::pair<int, QString>> extractions{
+        {acMp2, QStringLiteral(" -vn -c:a copy -f mp4  ") + q(out(QStringLiteral("clip_.mp2")))},
+        {acWAV, QStringLiteral(" -vn -f mp4  ") + q(out(QStringLiteral("clip_.wav")))},
+        {acFlac, QStringLiteral(" -vn -f mp4  ") + q(out(QStringLiteral("clip_.flac")))}};
+    for (const auto& [row, tail] : extractions) {
+        settings.AudioCodecIndex = row;
+        ASSERT_EQ(build(), TOutcome::Built);
+        EXPECT_EQ(builder->runnerJobs(0).at(1).CommandLine,
+                  QStringLiteral(" -y -i ") + q(encoded) + tail);
+    }
 
     // Without audio: no extraction of it, and the mux takes the video alone.
     settings.AudioCodecIndex = acNone;

@@ -4,6 +4,7 @@
 // select it with `ctest -R EncodeMatrix`, leave it out with `ctest -E EncodeMatrix`.
 #include "BatchBuilderFixture.h"
 #include "platform/ConsoleProcess.h"
+#include "platform/MediaInfoLibrary.h"
 #include "sources/FileInfoExtractor.h"
 #include "sources/SourceAdder.h"
 
@@ -20,6 +21,16 @@ namespace {
 
 using TChoose = std::function<void(ConversionSettings&, ProgramSettings&)>;
 
+// What the chosen filters and audio pieces must have done to the output; -1 (false) unchecked.
+struct TEffects {
+    int width = -1;
+    int height = -1;
+    double frameRate = -1;
+    int sampleRate = -1;
+    int channels = -1;
+    bool quieter = false; // the volume filter lowered the level against the source
+};
+
 struct TMatrixCase {
     const char* name;
     const char* source; // a key of the clips made for the suite
@@ -29,13 +40,24 @@ struct TMatrixCase {
     const char* audioCodec;  // the final output's audio codec; "" for none
     int subtitlePixels = -1; // bright pixels a burnt-in subtitle leaves in frame 12, -1 unchecked
     double tolerance = 0.35; // seconds the duration may be off
+    TEffects effects{};
 };
+
+TMatrixCase expecting(TMatrixCase c, const TEffects& effects) {
+    c.effects = effects;
+    return c;
+}
 
 struct TProbeResult {
     bool ok = false;
     double duration = 0;
     QString videoCodec;
     QString audioCodec;
+    int width = 0;
+    int height = 0;
+    double frameRate = 0;
+    int sampleRate = 0;
+    int channels = 0;
     QString error;
 };
 
@@ -43,7 +65,9 @@ class EncodeMatrixTest : public test::TBatchFixture {
 protected:
     static void SetUpTestSuite() {
         FClips = new QTemporaryDir;
-        for (const char* folder : {"src", "long", "gray", "styled", "embedded", "song"})
+        // The frame sizes of the encoders that need even dimensions come from MediaInfo.
+        TMediaInfoLibrary::instance().load(test::outDir());
+        for (const char* folder : {"src", "long", "gray", "styled", "embedded", "song", "odd"})
             QDir().mkpath(FClips->filePath(QLatin1String(folder)));
         const auto clip = [](const QString& name) { return FClips->filePath(name); };
         const auto video = [&](const QString& source, const QString& name, int seconds,
@@ -66,6 +90,8 @@ protected:
                                 QStringLiteral("-c:a"), QStringLiteral("libmp3lame")};
         video(pattern, QStringLiteral("src/src.mkv"), 1, mpeg4);
         video(pattern, QStringLiteral("long/long.mkv"), 3, mpeg4);
+        video(QStringLiteral("testsrc=size=161x121:rate=25:duration=%1"),
+              QStringLiteral("odd/odd.mkv"), 1, mpeg4);
         video(gray, QStringLiteral("gray/gray.mkv"), 1, mpeg4);
         video(gray, QStringLiteral("styled/styled.mkv"), 1, mpeg4);
         test::writeTextFile(clip(QStringLiteral("gray/gray.srt")),
@@ -175,21 +201,33 @@ protected:
         const test::TRunResult probe = test::runProgram(
             QStringLiteral("ffprobe"),
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-             QStringLiteral("format=duration:stream=codec_type,codec_name"), QStringLiteral("-of"),
-             QStringLiteral("json"), file});
+             QStringLiteral("format=duration:stream=codec_type,codec_name,width,height,"
+                            "r_frame_rate,sample_rate,channels"),
+             QStringLiteral("-of"), QStringLiteral("json"), file});
         const QJsonObject json = QJsonDocument::fromJson(probe.output.toUtf8()).object();
         result.duration = json.value(QStringLiteral("format"))
                               .toObject()
                               .value(QStringLiteral("duration"))
                               .toString()
                               .toDouble();
-        for (const QJsonValue& stream : json.value(QStringLiteral("streams")).toArray()) {
-            const QString type = stream.toObject().value(QStringLiteral("codec_type")).toString();
-            const QString name = stream.toObject().value(QStringLiteral("codec_name")).toString();
-            if (type == QLatin1String("video") && result.videoCodec.isEmpty())
+        for (const QJsonValue& value : json.value(QStringLiteral("streams")).toArray()) {
+            const QJsonObject stream = value.toObject();
+            const QString type = stream.value(QStringLiteral("codec_type")).toString();
+            const QString name = stream.value(QStringLiteral("codec_name")).toString();
+            if (type == QLatin1String("video") && result.videoCodec.isEmpty()) {
                 result.videoCodec = name;
-            if (type == QLatin1String("audio") && result.audioCodec.isEmpty())
+                result.width = stream.value(QStringLiteral("width")).toInt();
+                result.height = stream.value(QStringLiteral("height")).toInt();
+                const QStringList rate =
+                    stream.value(QStringLiteral("r_frame_rate")).toString().split(QLatin1Char('/'));
+                if (rate.size() == 2 && rate.at(1).toDouble() > 0)
+                    result.frameRate = rate.at(0).toDouble() / rate.at(1).toDouble();
+            }
+            if (type == QLatin1String("audio") && result.audioCodec.isEmpty()) {
                 result.audioCodec = name;
+                result.sampleRate = stream.value(QStringLiteral("sample_rate")).toString().toInt();
+                result.channels = stream.value(QStringLiteral("channels")).toInt();
+            }
         }
         // Playable: every stream decodes to its end.
         const test::TRunResult decode = test::runProgram(
@@ -199,6 +237,40 @@ protected:
         result.ok = decode.exitCode == 0;
         result.error = probe.output + decode.output;
         return result;
+    }
+
+    // The mean level of a file's audio in dB, from FFmpeg's volumedetect filter; 0 when unknown.
+    static double meanVolume(const QString& file) {
+        const test::TRunResult run = test::runProgram(
+            QStringLiteral("ffmpeg"),
+            {QStringLiteral("-hide_banner"), QStringLiteral("-i"), file, QStringLiteral("-vn"),
+             QStringLiteral("-af"), QStringLiteral("volumedetect"), QStringLiteral("-f"),
+             QStringLiteral("null"), QStringLiteral("-")});
+        const QString mark = QStringLiteral("mean_volume: ");
+        const qsizetype at = run.output.indexOf(mark);
+        if (at < 0)
+            return 0;
+        return run.output.mid(at + mark.size()).section(QLatin1Char(' '), 0, 0).toDouble();
+    }
+
+    void checkEffects(const TMatrixCase& c, const TProbeResult& probe, const QString& output) {
+        const TEffects& e = c.effects;
+        if (e.width >= 0)
+            EXPECT_EQ(probe.width, e.width) << output.toStdString();
+        if (e.height >= 0)
+            EXPECT_EQ(probe.height, e.height) << output.toStdString();
+        if (e.frameRate >= 0)
+            EXPECT_NEAR(probe.frameRate, e.frameRate, 0.01) << output.toStdString();
+        if (e.sampleRate >= 0)
+            EXPECT_EQ(probe.sampleRate, e.sampleRate) << output.toStdString();
+        if (e.channels >= 0)
+            EXPECT_EQ(probe.channels, e.channels) << output.toStdString();
+        if (e.quieter) {
+            const double source = meanVolume(probed(QLatin1String(c.source)).FilePath);
+            const double result = meanVolume(output);
+            EXPECT_LT(source, 0);
+            EXPECT_LT(result, source - 3) << "the volume filter did not lower the level";
+        }
     }
 
     // Pixels brighter than the gray clip in frame 12: what a burnt-in subtitle adds.
@@ -229,6 +301,7 @@ protected:
             EXPECT_NEAR(probe.duration, c.duration, c.tolerance) << output.toStdString();
             EXPECT_EQ(probe.videoCodec, QLatin1String(c.videoCodec)) << output.toStdString();
             EXPECT_EQ(probe.audioCodec, QLatin1String(c.audioCodec)) << output.toStdString();
+            checkEffects(c, probe, output);
             if (c.subtitlePixels >= 0) {
                 if (c.subtitlePixels == 0)
                     EXPECT_EQ(brightPixels(output), 0);
@@ -276,6 +349,10 @@ void x264Options(ConversionSettings& s, ProgramSettings&) {
     s.X264TuneIndex = 8;
     s.X264LevelIndex = 13;
 }
+
+// What `filterPieces` does to the 160x120 clip: cropped to 120x100, scaled to 160x112, turned a
+// quarter (112x160), 15 frames a second, mono at 22050 Hz, quieter.
+const TEffects kFilterEffects{112, 160, 15, 22050, 1, true};
 
 // The filters and audio pieces both encoders' rows switch on; each row adds its encoder's
 // volume, deinterlacer and custom options.
@@ -358,17 +435,18 @@ TEST_F(EncodeMatrixTest, FFmpegPassesTrimmingAndFilters) {
                     s.X265PresetIndex = 1;
                 }),
          1, "hevc", "aac"},
-        {"ff filters and audio pieces", "src",
-         codecs(ff, vcMpeg4, acMp3, ctAVI,
-                [](ConversionSettings& s, ProgramSettings&) {
-                    filterPieces(s);
-                    s.VolumeFFmpeg = 50;
-                    s.CustomFFmpegVideoOn = s.CustomFFmpegAudioOn = true;
-                    s.CustomFFmpegVideo = QStringLiteral("-g 10");
-                    s.CustomFFmpegAudio = QStringLiteral("-cutoff 15000");
-                    s.CustomFFmpegCommand = QStringLiteral("-map_metadata -1");
-                }),
-         1, "mpeg4", "mp3"},
+        expecting({"ff filters and audio pieces", "src",
+                   codecs(ff, vcMpeg4, acMp3, ctAVI,
+                          [](ConversionSettings& s, ProgramSettings&) {
+                              filterPieces(s);
+                              s.VolumeFFmpeg = 50;
+                              s.CustomFFmpegVideoOn = s.CustomFFmpegAudioOn = true;
+                              s.CustomFFmpegVideo = QStringLiteral("-g 10");
+                              s.CustomFFmpegAudio = QStringLiteral("-cutoff 15000");
+                              s.CustomFFmpegCommand = QStringLiteral("-map_metadata -1");
+                          }),
+                   1, "mpeg4", "mp3"},
+                  kFilterEffects),
         {"ff force aspect", "src",
          codecs(ff, vcMpeg4, acMp3, ctAVI,
                 [](ConversionSettings& s, ProgramSettings&) {
@@ -425,12 +503,71 @@ TEST_F(EncodeMatrixTest, MencoderChains) {
          "vorbis"},
         {"me xvid ogg chain avi", "src", codecs(me, vcXvid, acOggVorbis, ctAVI), 1, "mpeg4",
          "vorbis"},
-        {"me xvid mp4 chain", "src", codecs(me, vcXvid, acMp3, ctMP4), 1, "mpeg4", "aac"},
-        {"me mpeg4 mp4 chain", "src", codecs(me, vcMpeg4, acMp3, ctMP4), 1, "mpeg4", "aac"},
-        {"me h264 mp4 chain", "src", codecs(me, vcH264, acMp3, ctMP4), 1, "h264", "aac"},
+        {"me xvid mp4 chain", "src", codecs(me, vcXvid, acMp3, ctMP4), 1, "mpeg4", "mp3"},
+        {"me mpeg4 mp4 chain", "src", codecs(me, vcMpeg4, acMp3, ctMP4), 1, "mpeg4", "mp3"},
+        {"me h264 mp4 chain", "src", codecs(me, vcH264, acMp3, ctMP4), 1, "h264", "mp3"},
         {"me mp4 chain without audio", "src", codecs(me, vcMpeg4, acNone, ctMP4), 1, "mpeg4", ""},
         {"me mp4 chain then ogg", "src", codecs(me, vcMpeg4, acOggVorbis, ctMP4), 1, "mpeg4",
          "vorbis"},
+    });
+}
+
+// A source of 161x121 with its size kept: the encoders that need even dimensions get the frame
+// rounded down to 160x120, the others the frame as it is.
+const TEffects kOddFrame{161, 121};
+const TEffects kEvenFrame{160, 120};
+
+TEST_F(EncodeMatrixTest, OddSizedSourceWithEveryVideoRow) {
+    const int ff = enFFMpeg;
+    const int me = enMEncoder;
+    check({
+        expecting(
+            {"odd ff mpeg1", "odd", codecs(ff, vcMpeg1, acMp2, ctMPEG), 1, "mpeg1video", "mp2"},
+            kOddFrame),
+        expecting(
+            {"odd ff mpeg2", "odd", codecs(ff, vcMpeg2, acMp2, ctMPEG), 1, "mpeg2video", "mp2"},
+            kOddFrame),
+        expecting({"odd ff xvid", "odd", codecs(ff, vcXvid, acMp3, ctAVI), 1, "mpeg4", "mp3"},
+                  kEvenFrame),
+        expecting({"odd ff mpeg4", "odd", codecs(ff, vcMpeg4, acMp3, ctAVI), 1, "mpeg4", "mp3"},
+                  kOddFrame),
+        expecting({"odd ff h264", "odd", codecs(ff, vcH264, acAAC, ctMP4), 1, "h264", "aac"},
+                  kEvenFrame),
+        expecting({"odd ff flv", "odd", codecs(ff, vcFLV, acMp3, ctFLV), 1, "flv1", "mp3"},
+                  kOddFrame),
+        expecting({"odd ff wmv", "odd", codecs(ff, vcWMV, acWmav2, ctWMV), 1, "wmv2", "wmav2"},
+                  kEvenFrame),
+        expecting({"odd ff vp8", "odd", codecs(ff, vcVP8, acOggVorbis, ctWEBM), 1, "vp8", "vorbis"},
+                  kOddFrame),
+        expecting({"odd ff huffyuv", "odd", codecs(ff, vcHuffyuv, acWAV, ctAVI), 1, "huffyuv",
+                   "pcm_alaw"},
+                  kEvenFrame),
+        expecting(
+            {"odd ff prores", "odd", codecs(ff, vcProRes, acWAV, ctMOV), 1, "prores", "pcm_alaw"},
+            kEvenFrame),
+        expecting({"odd ff x265", "odd", codecs(ff, vcX265, acAAC, ctMP4), 1, "hevc", "aac"},
+                  kEvenFrame),
+        expecting(
+            {"odd me mpeg1", "odd", codecs(me, vcMpeg1, acMp3, ctAVI), 1, "mpeg1video", "mp3"},
+            kOddFrame),
+        expecting(
+            {"odd me mpeg2", "odd", codecs(me, vcMpeg2, acMp3, ctAVI), 1, "mpeg2video", "mp3"},
+            kOddFrame),
+        expecting({"odd me xvid", "odd", codecs(me, vcXvid, acMp3, ctAVI), 1, "mpeg4", "mp3"},
+                  kEvenFrame),
+        expecting({"odd me mpeg4", "odd", codecs(me, vcMpeg4, acMp3, ctAVI), 1, "mpeg4", "mp3"},
+                  kOddFrame),
+        expecting({"odd me h264", "odd", codecs(me, vcH264, acMp3, ctMKV), 1, "h264", "mp3"},
+                  kEvenFrame),
+        expecting({"odd me flv", "odd", codecs(me, vcFLV, acMp3, ctFLV), 1, "flv1", "mp3"},
+                  kOddFrame),
+        expecting({"odd me wmv", "odd", codecs(me, vcWMV, acWmav2, ctWMV), 1, "wmv2", "wmav2"},
+                  kEvenFrame),
+        expecting({"odd me vp8", "odd", codecs(me, vcVP8, acOggVorbis, ctWEBM), 1, "vp8", "vorbis"},
+                  kOddFrame),
+        expecting({"odd me huffyuv", "odd", codecs(me, vcHuffyuv, acWAV, ctAVI), 1, "ffvhuff",
+                   "pcm_s16le"},
+                  kEvenFrame),
     });
 }
 
@@ -460,18 +597,19 @@ TEST_F(EncodeMatrixTest, MencoderPassesTrimmingFiltersAndSubtitles) {
          1, "mpeg4", "mp3"},
         {"me x264 options and crf", "src", codecs(me, vcH264, acMp3, ctAVI, x264Options), 1, "h264",
          "mp3"},
-        {"me filters and audio pieces", "src",
-         codecs(me, vcMpeg4, acMp3, ctAVI,
-                [](ConversionSettings& s, ProgramSettings&) {
-                    filterPieces(s);
-                    s.DeintMethodIndex = 3;
-                    s.VolumeMEncoder = -6;
-                    s.CustomMEncoderVideoOn = s.CustomMEncoderAudioOn = true;
-                    s.CustomMEncoderVideo = QStringLiteral("mbd=2");
-                    s.CustomMEncoderAudio = QStringLiteral("q=2");
-                    s.CustomMEncoderCommand = QStringLiteral("-noodml");
-                }),
-         1, "mpeg4", "mp3"},
+        expecting({"me filters and audio pieces", "src",
+                   codecs(me, vcMpeg4, acMp3, ctAVI,
+                          [](ConversionSettings& s, ProgramSettings&) {
+                              filterPieces(s);
+                              s.DeintMethodIndex = 3;
+                              s.VolumeMEncoder = -6;
+                              s.CustomMEncoderVideoOn = s.CustomMEncoderAudioOn = true;
+                              s.CustomMEncoderVideo = QStringLiteral("mbd=2");
+                              s.CustomMEncoderAudio = QStringLiteral("q=2");
+                              s.CustomMEncoderCommand = QStringLiteral("-noodml");
+                          }),
+                   1, "mpeg4", "mp3"},
+                  kFilterEffects),
         {"me lavcdeint", "src",
          codecs(me, vcMpeg4, acMp3, ctAVI,
                 [](ConversionSettings& s, ProgramSettings&) {

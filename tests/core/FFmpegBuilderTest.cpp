@@ -133,11 +133,18 @@ TEST_F(FFmpegBuilderTest, AudioPiecesSampleRateChannelsAndVolume) {
     const QStringList rates = TConversionLists::AudioSampleRates();
     for (int rate = 0; rate < 7; ++rate) {
         settings.AudioSampleRateIndex = rate;
-        EXPECT_TRUE(
-            single().contains(QStringLiteral(" -ab 128k  -af aresample=resampler=soxr -ar ") +
-                              rates.at(rate) + QStringLiteral(" -ac 2  -af volume=0.5  \"")))
+        EXPECT_TRUE(single().contains(
+            QStringLiteral(" -ab 128k  -af aresample=resampler=soxr,volume=0.5 -ar ") +
+            rates.at(rate) + QStringLiteral(" -ac 2    \"")))
             << rates.at(rate).toStdString();
+        EXPECT_EQ(single().count(QStringLiteral(" -af ")), 1) << single().toStdString();
     }
+    // Without a volume filter the resampler's option is as it always was.
+    settings.EnableVolume = false;
+    settings.AudioSampleRateIndex = 5;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -ab 128k  -af aresample=resampler=soxr -ar ") +
+                                  rates.at(5) + QStringLiteral(" -ac 2    \"")))
+        << single().toStdString();
     settings.AudioSampleRateIndex = 7;
     settings.EnableVolume = false;
     const std::vector<TRowCase> channels{{0, "128k   -ac 1    \""},

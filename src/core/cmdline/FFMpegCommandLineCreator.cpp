@@ -1,6 +1,7 @@
 #include "cmdline/FFMpegCommandLineCreator.h"
 
 #include "cmdline/CommandLineText.h"
+#include "cmdline/EvenFrame.h"
 #include "cmdline/FFmpegFragments.h"
 #include "cmdline/OutputFileName.h"
 #include "run/TimeHelpers.h"
@@ -106,9 +107,10 @@ bool TFFMpegCommandLineCreator::buildPieces(TPieces& pieces) {
 QString TFFMpegCommandLineCreator::video(const QString& bitrate) const {
     const ConversionSettings& settings = FContext.Settings;
     const TFFmpegFragments fragments(settings);
-    const QString tail = fragments.aspect() + fragments.frameRate() +
-                         fragments.filters(settings.EnableDeint) + fragments.codecOptions() +
-                         fragments.customVideo();
+    const QString tail =
+        fragments.aspect() + fragments.frameRate() +
+        fragments.filters(settings.EnableDeint, TEvenFrame::SourceFrame(FFileName)) +
+        fragments.codecOptions() + fragments.customVideo();
     return fragments.video(bitrate, tail, fragments.crf(),
                            QStringLiteral(" -c:v copy") + fragments.customVideo());
 }

@@ -1,6 +1,7 @@
 #include "cmdline/FFmpegFragments.h"
 
 #include "cmdline/CommandLineText.h"
+#include "cmdline/EvenFrame.h"
 #include "cmdline/FragmentTable.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
@@ -152,9 +153,23 @@ QString TFFmpegFragments::format() const {
     return QStringLiteral(" -f ") + ContainerWord(containerRow());
 }
 
+// FFmpeg keeps only the last of several -af options, so with a volume the resampler and the
+// volume filter share one chain (the resampler first) and the volume piece stays a blank.
 QString TFFmpegFragments::sampleRate() const {
-    return Table::SampleRate(QStringLiteral(" -af aresample=resampler=soxr -ar "),
+    const QString chain = FSettings.EnableVolume
+                              ? QStringLiteral("aresample=resampler=soxr,") + volumeFilter()
+                              : QStringLiteral("aresample=resampler=soxr");
+    return Table::SampleRate(QStringLiteral(" -af ") + chain + QStringLiteral(" -ar "),
                              FSettings.AudioSampleRateIndex);
+}
+
+bool TFFmpegFragments::resamples() const {
+    return Table::SampleRate(QString(), FSettings.AudioSampleRateIndex) != QString(kBlank);
+}
+
+QString TFFmpegFragments::volumeFilter() const {
+    return QStringLiteral("volume=") +
+           TCommandLineText::Number(static_cast<long double>(FSettings.VolumeFFmpeg) / 100);
 }
 
 QString TFFmpegFragments::channels() const {
@@ -162,10 +177,9 @@ QString TFFmpegFragments::channels() const {
 }
 
 QString TFFmpegFragments::volume() const {
-    if (!FSettings.EnableVolume)
+    if (!FSettings.EnableVolume || resamples())
         return QString(kBlank);
-    return QStringLiteral(" -af volume=") +
-           TCommandLineText::Number(static_cast<long double>(FSettings.VolumeFFmpeg) / 100);
+    return QStringLiteral(" -af ") + volumeFilter();
 }
 
 QString TFFmpegFragments::audioTail() const {
@@ -277,15 +291,15 @@ QString TFFmpegFragments::codecOptions() const {
     }
 }
 
-QString TFFmpegFragments::filters(bool deinterlace) const {
+QString TFFmpegFragments::filters(bool deinterlace, const QSize& sourceFrame) const {
     QStringList chain;
     // FFmpeg deinterlaces with the yadif filter at the head of the one video filter chain, the
     // place where its removed -deinterlace option worked (on the decoded frames).
     if (deinterlace)
         chain << QStringLiteral("yadif");
-    if (FSettings.Crop)
-        chain << QStringLiteral("crop=") + FSettings.CropW + QLatin1Char(':') + FSettings.CropH +
-                     QLatin1Char(':') + FSettings.CropX + QLatin1Char(':') + FSettings.CropY;
+    const QString crop = TEvenFrame::CropValues(FSettings, sourceFrame);
+    if (!crop.isEmpty())
+        chain << QStringLiteral("crop=") + crop;
     if (FSettings.VideoSizeIndex != 0) {
         const QString height =
             FSettings.ForceAspect ? QStringLiteral("trunc(ow/a/2)*2") : FSettings.VHeight;

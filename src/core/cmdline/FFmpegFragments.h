@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -36,8 +37,11 @@ public:
     // " -f " and the container's word; empty for WMV and for video "None".
     QString format() const;
     QString containerExtension() const;
+    // The resampler and the rate; with a volume as well, the volume filter joins its chain.
     QString sampleRate() const;
     QString channels() const;
+    // The volume filter as its own option; a blank when off or when it is in the resampler's
+    // chain.
     QString volume() const;
     // Sample rate, channels, volume, a blank and the custom audio text.
     QString audioTail() const;
@@ -58,13 +62,18 @@ public:
     // x264, ProRes and x265 options of the chosen video row.
     QString codecOptions() const;
     // The crop, scale and rotate filters, joined into one " -vf " option; empty without any.
-    // With `deinterlace` the chain begins with FFmpeg's yadif filter.
-    QString filters(bool deinterlace) const;
+    // With `deinterlace` the chain begins with FFmpeg's yadif filter. `sourceFrame` is the
+    // source's frame size when known (see TEvenFrame).
+    QString filters(bool deinterlace, const QSize& sourceFrame = QSize()) const;
     // "-crf" value: the typed CRF with commas replaced by points.
     QString crf() const;
 
 private:
     int containerRow() const;
+    // Whether a sample rate is chosen (an aresample filter is in the line).
+    bool resamples() const;
+    // "volume=" and the factor.
+    QString volumeFilter() const;
 
     const ConversionSettings& FSettings;
 };

@@ -1,6 +1,7 @@
 #include "cmdline/MencoderCommandLineCreator.h"
 
 #include "cmdline/CommandLineText.h"
+#include "cmdline/EvenFrame.h"
 #include "cmdline/MencoderFragments.h"
 #include "cmdline/OutputFileName.h"
 #include "settings/CommandFragments.h"
@@ -98,7 +99,8 @@ TMencoderCommandLineCreator::TVideoParts TMencoderCommandLineCreator::videoParts
         FItem.MEncoderVideoID >= 0
             ? QStringLiteral(" -vid ") + QString::number(FItem.MEncoderVideoID) + kBlank
             : QString();
-    const QString head = videoId + fragments.filters() + fragments.frameRate();
+    const QString head =
+        videoId + fragments.filters(TEvenFrame::SourceFrame(FFileName)) + fragments.frameRate();
     const QString threads =
         ThreadCMD(enMEncoder, FContext.Cores, FContext.Program.ProcessNumber, FContext.FileCount);
     const QString bitrate = settings.VideoBitrate;

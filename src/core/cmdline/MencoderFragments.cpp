@@ -1,6 +1,7 @@
 #include "cmdline/MencoderFragments.h"
 
 #include "cmdline/CommandLineText.h"
+#include "cmdline/EvenFrame.h"
 #include "cmdline/FragmentTable.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
@@ -175,11 +176,11 @@ QString TMencoderFragments::audio(const QString& delay) const {
     }
 }
 
-QString TMencoderFragments::filters() const {
+QString TMencoderFragments::filters(const QSize& sourceFrame) const {
     QString result;
-    if (FSettings.Crop)
-        result += QStringLiteral(" -vf-add crop=") + FSettings.CropW + kColon + FSettings.CropH +
-                  kColon + FSettings.CropX + kColon + FSettings.CropY;
+    const QString crop = TEvenFrame::CropValues(FSettings, sourceFrame);
+    if (!crop.isEmpty())
+        result += QStringLiteral(" -vf-add crop=") + crop;
     if (FSettings.VideoSizeIndex != 0)
         result += QStringLiteral(" -vf-add scale=") + FSettings.VWidth + kColon +
                   (FSettings.ForceAspect ? QStringLiteral("-2") : FSettings.VHeight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 namespace brivantor {
@@ -35,8 +36,9 @@ public:
     QString volume() const;
     // The audio fragment of the chosen audio row; `delay` is the " -delay N " piece.
     QString audio(const QString& delay) const;
-    // Crop, scale, rotate and deinterlace, each as its own " -vf-add " option.
-    QString filters() const;
+    // Crop, scale, rotate and deinterlace, each as its own " -vf-add " option. `sourceFrame` is
+    // the source's frame size when known (see TEvenFrame).
+    QString filters(const QSize& sourceFrame = QSize()) const;
     QString frameRate() const;
     QString aspect() const;
     // The ":pass=" or ":vpass=" option of a pass (1 or 2).

@@ -75,6 +75,13 @@ QString rawVideoExtension(int videoRow) {
     }
 }
 
+// The MP4 chain's audio extraction copies the audio MEncoder wrote when MP4 takes that codec
+// (MP3, MP2). FFmpeg's MP4 muxer takes neither PCM nor WMA, and FLAC only as an experiment, so
+// those are encoded to AAC, the codec MP4 always carries.
+QString extractedAudioCodec(int audioRow) {
+    return audioRow == acMp3 || audioRow == acMp2 ? QStringLiteral("-c:a copy ") : QString();
+}
+
 // The extension of the audio file the MP4 chain extracts, by audio row: the audio-only
 // extension of the row after an underscore.
 QString extractedAudioExtension(int audioRow) {
@@ -408,8 +415,9 @@ void TBatchBuilder::AddMp4Jobs(TChain& chain) {
         job.ProcessPath = FCore.tools().FFFMpegPath;
         job.SourceDuration = chain.duration;
         AppendJob(chain,
-                  QStringLiteral(" -y -i ") + Text::Quoted(encoded) +
-                      QStringLiteral(" -vn -f mp4 ") + QLatin1Char(' ') + Text::Quoted(audio),
+                  QStringLiteral(" -y -i ") + Text::Quoted(encoded) + QStringLiteral(" -vn ") +
+                      extractedAudioCodec(chain.work.AudioCodecIndex) + QStringLiteral("-f mp4 ") +
+                      QLatin1Char(' ') + Text::Quoted(audio),
                   QStringLiteral("Extracting audio"), encoded);
     }
     job.ProcessType = TProcessType::mencoder;
