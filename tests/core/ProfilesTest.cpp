@@ -204,9 +204,9 @@ TEST_F(ProfileStore, SavedProfileReadsBackTheSame) {
     EXPECT_EQ(FStore->conversion().VideoFPSIndex, 8);
 }
 
-// The profiles shipped beside the program: every one listed, readable with all its keys, and
-// choices the encode start accepts without a question or a refusal.
-TEST(BuiltInProfiles, AreCompleteAndPassTheProgramsChecks) {
+// The profiles shipped beside the program: every one listed and readable with all its keys and
+// rows. That each one converts is BuiltInProfilesEncode's to show.
+TEST(BuiltInProfiles, AreCompleteAndReadable) {
     const QString folder = test::outDir();
     const TProfiles profiles(folder, QDir::temp().filePath(QStringLiteral("no-such-data-folder")));
     const std::optional<QStringList> names = profiles.ListProfiles();
@@ -236,16 +236,6 @@ TEST(BuiltInProfiles, AreCompleteAndPassTheProgramsChecks) {
         EXPECT_TRUE(digits);
         s.AudioBitrate.toUInt(&digits);
         EXPECT_TRUE(digits);
-        if (s.EncoderIndex == enMEncoder) {
-            for (int refused : {acSpeex, acOpus, acDirectCopy})
-                EXPECT_NE(s.AudioCodecIndex, refused);
-            for (int refused : {vcProRes, vcX265})
-                EXPECT_NE(s.VideoCodecIndex, refused);
-        }
-        if (s.VideoCodecIndex == vcVP8) {
-            EXPECT_EQ(s.AudioCodecIndex, acOggVorbis);
-            EXPECT_EQ(s.ContainerIndex, ctWEBM);
-        }
         if (s.VideoSizeIndex > 0) {
             QString width, height;
             L::sizeOfRow(s.VideoSizeIndex, width, height);
