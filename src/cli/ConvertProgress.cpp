@@ -28,6 +28,12 @@ TConvertProgress::TConvertProgress(TBatchMonitor& monitor, std::FILE* out, bool 
             [this](const QModelIndex&, int first, int last) { RowsAdded(first, last); });
     connect(&FList, &TProgressList::dataChanged, this,
             [this](const QModelIndex& from) { RowChanged(from.row()); });
+    // The tool's last words follow the job's "Failed FILE" line.
+    connect(&FMonitor, &TBatchMonitor::jobFailed, this,
+            [this](const QString&, const QString& lastLine) {
+                if (!lastLine.isEmpty())
+                    WriteLine(QStringLiteral("    ") + lastLine);
+            });
     FRedraw.setInterval(RedrawInterval);
     connect(&FRedraw, &QTimer::timeout, this, &TConvertProgress::Redraw);
 }

@@ -39,6 +39,8 @@ public:
     void ShowNormalView() override;
     void ShowProgress(int position, int maximum) override;
     void ShowTrayNotice(TNoticeKind kind, const QString& title, const QString& text) override;
+    // The notices are printed.
+    bool ShowsNotices() const override { return true; }
 
 private:
     void RowsAdded(int first, int last);

@@ -1,6 +1,7 @@
 #include "ConvertRunTestSupport.h"
 #include "TestSupport.h"
 #include "log/AppLog.h"
+#include "run/DesktopNotifier.h"
 #include "run/DoneSound.h"
 #include "run/MyProcess.h"
 #include "sources/FileInfoItem.h"
@@ -400,6 +401,99 @@ TEST_F(BatchMonitorTest, FailedStartsLeaveEverythingIdle) {
     QTest::qWait(700);
     EXPECT_EQ(FBench.FRunsEnded, 0);
     EXPECT_TRUE(FBench.FSession.requests.isEmpty());
+}
+
+// Records the notices the desktop's notification service would show.
+class TRecordingNotifier : public TDesktopNotifier {
+public:
+    bool Notify(TNoticeKind kind, const QString& title, const QString& text) override {
+        notices << (kind == TNoticeKind::Error ? QStringLiteral("error: ")
+                                               : QStringLiteral("info: ")) +
+                       title + QStringLiteral(" | ") + text;
+        return accept;
+    }
+    QStringList notices;
+    bool accept = true;
+};
+
+// The end of a run reaches the user without a tray: through the desktop's notification service,
+// else as a message in the window. A failure is always a message too, listing each failed file
+// with its tool's last console line.
+TEST_F(BatchMonitorTest, EndOfRunReachesTheUserWithoutATray) {
+    const QString success = QStringLiteral("Brivantor finished converting your files.");
+    struct TCase {
+        const char* name;
+        bool tray;
+        bool notifier;
+        bool accepts;
+        bool fails;
+        QStringList notices;      // of the notification service
+        QStringList messageHeads; // first line of each message
+    };
+    const QString failed =
+        QStringLiteral("Brivantor failed to convert 1 files. Please check logs.");
+    const std::vector<TCase> cases{
+        {"tray", true, true, true, false, {}, {}},
+        {"no tray, notification service",
+         false,
+         true,
+         true,
+         false,
+         {"info: Brivantor | " + success},
+         {}},
+        {"no tray, service refuses",
+         false,
+         true,
+         false,
+         false,
+         {"info: Brivantor | " + success},
+         {success}},
+        {"no tray, no service", false, false, false, false, {}, {success}},
+        {"failure with a tray", true, true, true, true, {}, {failed}},
+        {"failure without a tray",
+         false,
+         true,
+         true,
+         true,
+         {"error: Brivantor | " + failed},
+         {failed}},
+    };
+    TRecordingNotifier notifier;
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        FBench.FHost = TRecordingHost();
+        FBench.FHost.showsNotices = test.tray;
+        FBench.FPrompt = TRecordingPrompt();
+        notifier = TRecordingNotifier();
+        notifier.accept = test.accepts;
+        monitor().setNotifier(test.notifier ? &notifier : nullptr);
+        monitor().ResetRun();
+        const QString output = path(QStringLiteral("out/clip.avi"));
+        QDir().mkpath(path(QStringLiteral("out")));
+        QFile::remove(output);
+        monitor().Encoder(0).EncodeJobs()
+            << writingJob(output, 0,
+                          test.fails ? QStringLiteral("echo 'Invalid data found'; exit 1")
+                                     : QStringLiteral("printf data > '%1'"));
+        core().FFilesToCheck << output;
+        ASSERT_TRUE(FBench.runToEnd(settings()));
+        EXPECT_EQ(toStd(notifier.notices), toStd(test.notices));
+        QStringList heads;
+        for (const QString& message : FBench.FPrompt.messages)
+            heads << message.section(QLatin1Char('\n'), 0, 0);
+        EXPECT_EQ(toStd(heads), toStd(test.messageHeads));
+        if (test.fails) {
+            EXPECT_EQ(FBench.FPrompt.captions, QStringList(QStringLiteral("Error")));
+            EXPECT_TRUE(FBench.FPrompt.messages.first().endsWith(
+                QStringLiteral("\n\n") + output +
+                QStringLiteral(" (missing)\n    Invalid data found")))
+                << FBench.FPrompt.messages.first().toStdString();
+            ASSERT_EQ(FBench.FReport.FailureDetails.size(), 1);
+            EXPECT_EQ(FBench.FReport.FailureDetails.first().LastLine,
+                      QStringLiteral("Invalid data found"));
+        }
+    }
+    monitor().setNotifier(nullptr);
 }
 
 } // namespace

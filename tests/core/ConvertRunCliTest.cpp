@@ -108,6 +108,17 @@ TEST_F(ConvertRunCliTest, FailedOutputMakesTheExitCodeNonZero) {
         << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("Brivantor failed to convert 1 files.")))
         << output.toStdString();
+    // FFmpeg's last line follows the job's "Failed" line, and the failed file is listed with it.
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    const qsizetype failed = lines.indexOf(QStringLiteral("Failed clip.mp4"));
+    ASSERT_GE(failed, 0) << output.toStdString();
+    ASSERT_LT(failed + 1, lines.size());
+    const QString toolLine = lines.at(failed + 1);
+    EXPECT_TRUE(toolLine.startsWith(QStringLiteral("    ")) && toolLine.trimmed().size() > 3)
+        << output.toStdString();
+    EXPECT_TRUE(
+        output.contains(QStringLiteral(".webm (ffmpeg ended with exit code 1)\n") + toolLine))
+        << output.toStdString();
 }
 
 TEST_F(ConvertRunCliTest, CtrlCStopsLikeStop) {

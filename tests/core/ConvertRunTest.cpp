@@ -1,6 +1,7 @@
 #include "ConvertRunTestSupport.h"
 #include "TestSupport.h"
 #include "log/AppLog.h"
+#include "platform/MediaInfoLibrary.h"
 #include "run/BatchBuilder.h"
 #include "run/ConvertStart.h"
 #include "run/MyProcess.h"
@@ -36,10 +37,11 @@ protected:
         FProgram.ProcessNumber = 1; // two processes
     }
 
-    // A source of `seconds` with a video stream and one audio track, as the source list keeps it.
-    void addSource(const QString& name, int seconds = 1) {
+    // A source of `seconds` with a video stream and one audio track, as the source list keeps it;
+    // a clip made for it unless `file` names one.
+    void addSource(const QString& name, int seconds = 1, const QString& file = QString()) {
         auto item = std::make_unique<TFileInfoItem>();
-        item->FilePath = makeClip(FBench.path(name), seconds);
+        item->FilePath = file.isEmpty() ? makeClip(FBench.path(name), seconds) : file;
         item->FFMmpegVideoID = 0;
         item->MEncoderVideoID = 0;
         item->AudioTracks = {QStringLiteral("ENG, AAC")};
@@ -168,6 +170,43 @@ TEST_F(ConvertRunTest, OggVorbisBatchReencodesAndRenames) {
     EXPECT_EQ(streams(output), QStringLiteral("mpeg4\nvorbis"));
     EXPECT_EQ(QFileInfo(output).absoluteDir().entryList(QDir::Files),
               QStringList(QFileInfo(output).fileName()));
+}
+
+// MEncoder's own AVI reader, given an AVI that holds MP3 audio as FFmpeg writes it, hands the
+// encoder the first frame and counts every later one a duplicate ("1 duplicate frame(s)!"). The
+// MP4 chain then muxes a video track of one frame beside the whole audio, and exits normally.
+// The output test catches the short stream and reports the source as failed.
+TEST_F(ConvertRunTest, OutputWithAOneFrameVideoTrackFails) {
+    ASSERT_TRUE(TMediaInfoLibrary::instance().load(outDir()));
+    const QString source = makeMedia(
+        FBench.path(QStringLiteral("still.avi")),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("color=blue:size=160x120:rate=25:duration=4"), QStringLiteral("-f"),
+         QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("sine=frequency=440:duration=4"), QStringLiteral("-ac"),
+         QStringLiteral("2"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+         QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-shortest")});
+    addSource(QStringLiteral("still.avi"), 4, source);
+    FSettings.EncoderIndex = enMEncoder;
+    FSettings.VideoCodecIndex = vcH264;
+    FSettings.AudioCodecIndex = acMp3;
+    FSettings.ContainerIndex = ctMP4;
+    runBatch();
+
+    ASSERT_EQ(FBench.FCore->FFilesToCheck.size(), 1);
+    const QString muxed = FBench.FCore->FFilesToCheck.first();
+    EXPECT_GT(QFileInfo(muxed).size(), 0);
+    for (int row = 0; row < FBench.FList.Count(); ++row)
+        EXPECT_EQ(FBench.FList.Row(row).State, QStringLiteral("Done")) << row;
+    EXPECT_EQ(FBench.FReport.FailedOutputs, QStringList(muxed));
+    ASSERT_EQ(FBench.FReport.FailureDetails.size(), 1);
+    EXPECT_TRUE(FBench.FReport.FailureDetails.first().Reason.startsWith(
+        QStringLiteral("too short: its video stream plays 0.04 s of 4 s")))
+        << FBench.FReport.FailureDetails.first().Reason.toStdString();
+    EXPECT_TRUE(mainLogHas(QStringLiteral("Output file ") + muxed +
+                           QStringLiteral(" is too short: its video stream plays")));
+    EXPECT_TRUE(FBench.FPrompt.messages.last().contains(muxed))
+        << FBench.FPrompt.messages.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -66,6 +66,7 @@ public:
                        title + QStringLiteral(" | ") + text;
         calls << QStringLiteral("notice");
     }
+    bool ShowsNotices() const override { return showsNotices; }
     void RestoreFromTray() override { calls << QStringLiteral("restore"); }
     void SaveMainWindowSettings() override { calls << QStringLiteral("save settings"); }
     void CloseProgram() override { calls << QStringLiteral("close"); }
@@ -80,6 +81,7 @@ public:
     QStringList captions;
     QStringList hints;
     QStringList notices;
+    bool showsNotices = true; // a tray is there
 };
 
 // Records the exit requests instead of sending them.

@@ -3,6 +3,7 @@
 #include "ConvertRunTestSupport.h"
 #include "TestSupport.h"
 #include "log/AppLog.h"
+#include "platform/ArgumentLine.h"
 #include "run/ProgressList.h"
 
 #include <QDir>
@@ -197,16 +198,22 @@ TEST_F(MyProcessTest, SamplesEveryFifthLineAndNeverLowersTheRow) {
 
 TEST_F(MyProcessTest, ToolEndingWithAnErrorIsMarkedAndTheNextJobRuns) {
     TMyProcess runner(&FList);
-    TEncodeJob failing =
-        shellJob(QStringLiteral("echo broken; exit 3"), TProcessType::ffmpeg, FSource);
+    TEncodeJob failing = shellJob(QStringLiteral("echo broken; echo; echo '  '; exit 3"),
+                                  TProcessType::ffmpeg, FSource);
     failing.EncodingOutputFilePath = path(QStringLiteral("never.avi"));
     runner.EncodeJobs() << failing << shellJob(QStringLiteral("kill -9 $$"))
                         << shellJob(QStringLiteral("exit 0"));
+    QStringList failedLines;
+    QObject::connect(&runner, &TMyProcess::jobFailed,
+                     [&](const TEncodeJob& job, const QString& line) {
+                         failedLines << QFileInfo(job.SourceFileName).fileName() + ": " + line;
+                     });
     runner.Start();
     ASSERT_TRUE(waitUntil([&] { return runner.EncoderStatus() == TEncoderStatus::esDone; }));
     EXPECT_EQ(runner.FilesDone(), 3);
     ASSERT_EQ(runner.Failures().size(), 2);
     EXPECT_EQ(runner.Failures().at(0).ExitCode, 3);
+    EXPECT_EQ(runner.Failures().at(0).LastLine, QStringLiteral("broken"));
     EXPECT_FALSE(runner.Failures().at(0).NotStarted);
     EXPECT_EQ(runner.Failures().at(1).ExitCode, 128 + 9);
     EXPECT_EQ(FList.Row(0).State, QStringLiteral("Failed"));
@@ -214,6 +221,9 @@ TEST_F(MyProcessTest, ToolEndingWithAnErrorIsMarkedAndTheNextJobRuns) {
     EXPECT_EQ(FList.Row(1).State, QStringLiteral("Failed"));
     EXPECT_EQ(FList.Row(2).State, QStringLiteral("Done"));
     EXPECT_TRUE(mainLogHas(QStringLiteral("sh ended with exit code 3 on source clip.mp4.")));
+    // The last line that says something, for the report at the end of the batch.
+    EXPECT_EQ(failedLines, QStringList({"source clip.mp4: broken", "clip.avi: "}));
+    EXPECT_EQ(runner.LastLineOf(0), QString());
 }
 
 // A tool that cannot be started: named in the log; its job and every later one are marked and
@@ -313,6 +323,53 @@ TEST_F(MyProcessTest, StopDuringTheSecondJobAbandonsTheRest) {
             EXPECT_EQ(QFile::exists(unfinished), test.outputKept);
         if (test.deleteUnfinished && !test.outputNamesTheSource)
             EXPECT_TRUE(mainLogHas(QStringLiteral("Deleted unfinished file: second.avi")));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A mux killed by "Stop", or one that crashed, leaves the hidden file it was writing beside its
+// output; the runner removes it and nothing else.
+TEST_F(MyProcessTest, StoppedOrFailedMuxLeavesNoHiddenFile) {
+    // Stands in for a muxer that dies before its final rename: it reserves its hidden file
+    // beside "-new OUT" as the MP4 muxer does, then waits for "Stop" or crashes.
+    const QString muxer = writeTextFile(
+        path(QStringLiteral("stand-in mux")),
+        QStringLiteral("#!/bin/sh\nout=\"$4\"\nprintf x > \"$(dirname \"$out\")/.$(basename "
+                       "\"$out\").Ab12Cd\"\nif [ \"$5\" = crash ]; then kill -9 $$; fi\n"
+                       "exec sleep 30\n"));
+    ASSERT_TRUE(QFile::setPermissions(muxer, QFile::permissions(muxer) | QFileDevice::ExeOwner));
+    const QString folder = path(QStringLiteral("Out"));
+    QDir().mkpath(folder);
+    const QString output = folder + QStringLiteral("/clip [1].mp4");
+    const QString hidden = folder + QStringLiteral("/.clip [1].mp4.Ab12Cd");
+    const QString otherHidden = writeTextFile(folder + QStringLiteral("/.other.mp4.Zz99Zz"), "x");
+    const QString longerName = writeTextFile(hidden + QStringLiteral("7"), "x");
+
+    for (const bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "crashed" : "stopped");
+        TMyProcess runner(&FList);
+        TEncodeJob mux;
+        mux.ProcessPath = muxer;
+        mux.ProcessType = TProcessType::mp4box;
+        mux.CommandLine = QStringLiteral(" -add ") + TArgumentLine::quoted(FSource) +
+                          QStringLiteral(" -new ") + TArgumentLine::quoted(output) +
+                          (crash ? QStringLiteral(" crash") : QString());
+        mux.SourceFileName = FSource;
+        runner.EncodeJobs() << mux;
+        runner.Start();
+        if (!crash) {
+            ASSERT_TRUE(waitUntil([&] { return QFile::exists(hidden); }));
+            runner.Stop();
+        }
+        ASSERT_TRUE(waitUntil([&] { return runner.ProcessID() == 0; }));
+        EXPECT_FALSE(QFile::exists(hidden));
+        EXPECT_TRUE(mainLogHas(QStringLiteral("Deleted the muxer's temporary file ") + hidden));
+        EXPECT_TRUE(QFile::exists(otherHidden));
+        EXPECT_TRUE(QFile::exists(longerName));
+        EXPECT_TRUE(QFile::exists(FSource));
     }
 }
 

@@ -73,6 +73,7 @@ protected:
         auto form = std::make_unique<TMainForm>(*FCore, FPrompt, arguments);
         TConverterRun* run = form->converterRun();
         run->setSessionControl(&FSession);
+        run->setNotifier(nullptr); // the end of a run is told in the window, never the desktop
         run->monitor().setSoundSearchPath({});
         run->setJobBuilder([this](TBatchMonitor& monitor, QString&) {
             ++FBuilds;

@@ -98,6 +98,21 @@ QString TMediaInfoLibrary::get(const QString& filePath, TMediaInfoStream stream,
                                wide(parameter).c_str(), 1, 0));
 }
 
+QStringList TMediaInfoLibrary::getEach(const QString& filePath, TMediaInfoStream stream,
+                                       const QString& parameter) const {
+    if (!FEntry.Get || !FEntry.Count_Get)
+        return {};
+    THandle handle(FEntry, filePath);
+    if (!handle.get())
+        return {};
+    const int kind = static_cast<int>(stream);
+    const size_t count = FEntry.Count_Get(handle.get(), kind, static_cast<size_t>(-1));
+    QStringList values;
+    for (size_t number = 0; number < count; ++number)
+        values << fromWide(FEntry.Get(handle.get(), kind, number, wide(parameter).c_str(), 1, 0));
+    return values;
+}
+
 int TMediaInfoLibrary::streamCount(const QString& filePath, TMediaInfoStream stream) const {
     if (!FEntry.Count_Get)
         return 0;

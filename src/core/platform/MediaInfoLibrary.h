@@ -31,6 +31,9 @@ public:
     // One value of one stream of a file, e.g. (Video, 0, "Width"); empty when not known.
     QString get(const QString& filePath, TMediaInfoStream stream, int streamNumber,
                 const QString& parameter) const;
+    // One value of every stream of a kind, in stream order, from one opening of the file.
+    QStringList getEach(const QString& filePath, TMediaInfoStream stream,
+                        const QString& parameter) const;
     // Number of streams of a kind in a file.
     int streamCount(const QString& filePath, TMediaInfoStream stream) const;
     // The whole text report of a file.

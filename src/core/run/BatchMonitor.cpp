@@ -3,11 +3,13 @@
 #include "app/AppCore.h"
 #include "log/AppLog.h"
 #include "platform/UserPrompt.h"
+#include "run/DesktopNotifier.h"
 #include "run/DoneSound.h"
 #include "run/EncodeJob.h"
 #include "run/MyProcess.h"
 #include "run/ProgressList.h"
 #include "run/SessionControl.h"
+#include "run/StreamDurationCheck.h"
 #include "run/TimeHelpers.h"
 #include "sources/FileInfoItem.h"
 #include "sources/SourceList.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 namespace brivantor {
 
@@ -45,6 +48,10 @@ TBatchMonitor::TBatchMonitor(TAppCore& core, TUserPrompt& prompt, TProgressList&
         encoder = new TMyProcess(&FProgressList, this);
         connect(encoder, &TMyProcess::jobEnded, this, &TBatchMonitor::UpdateProgress);
         connect(encoder, &TMyProcess::jobsFailed, this, &TBatchMonitor::JobsFailed);
+        connect(encoder, &TMyProcess::jobFailed, this,
+                [this](const TEncodeJob& job, const QString& lastLine) {
+                    Q_EMIT jobFailed(job.SourceFileName, lastLine);
+                });
     }
     FPositionTimer.setInterval(PositionInterval);
     connect(&FPositionTimer, &QTimer::timeout, this, &TBatchMonitor::PositionTimerTimer);
@@ -258,20 +265,47 @@ void TBatchMonitor::RunPostEncodeAction(TRunReport& report) {
     }
 }
 
+// A failure is always shown in the window as well, with what the tools last said; a success
+// only where no notice reaches the user.
 void TBatchMonitor::TestOutputsAndNotify(TRunReport& report) {
     const QString title = FCore.applicationTitle();
-    if (CheckOutputFiles(report.FailedOutputs)) {
-        FHost->SetTrayIconVisible(true);
-        FHost->ShowTrayNotice(TNoticeKind::Error, title,
-                              title + QStringLiteral(" failed to convert ") +
-                                  QString::number(report.FailedOutputs.size()) +
-                                  QStringLiteral(" files. Please check logs."));
+    if (CheckOutputs(report.FailureDetails)) {
+        for (const TFailedOutput& failed : report.FailureDetails)
+            report.FailedOutputs << failed.Path;
+        const QString summary = title + QStringLiteral(" failed to convert ") +
+                                QString::number(report.FailedOutputs.size()) +
+                                QStringLiteral(" files. Please check logs.");
+        Notify(TNoticeKind::Error, title, summary);
+        FPrompt.message(QStringLiteral("Error"), FailureMessage(summary, report.FailureDetails),
+                        TMessageIcon::Error);
         return;
     }
     log(title + QStringLiteral(" could locate all output files."));
+    const QString text = title + QStringLiteral(" finished converting your files.");
+    if (!Notify(TNoticeKind::Information, title, text))
+        FPrompt.message(QStringLiteral("Info"), text, TMessageIcon::Information);
+}
+
+// The tray notice, and where there is no tray, the desktop's notification service. False when
+// neither reached the user.
+bool TBatchMonitor::Notify(TNoticeKind kind, const QString& title, const QString& text) {
     FHost->SetTrayIconVisible(true);
-    FHost->ShowTrayNotice(TNoticeKind::Information, title,
-                          title + QStringLiteral(" finished converting your files."));
+    FHost->ShowTrayNotice(kind, title, text);
+    if (FHost->ShowsNotices())
+        return true;
+    return FNotifier != nullptr && FNotifier->Notify(kind, title, text);
+}
+
+QString TBatchMonitor::FailureMessage(const QString& summary,
+                                      const QList<TFailedOutput>& failed) const {
+    QString text = summary + QLatin1Char('\n');
+    for (const TFailedOutput& output : failed) {
+        text += QLatin1Char('\n') + output.Path + QStringLiteral(" (") + output.Reason +
+                QLatin1Char(')');
+        if (!output.LastLine.isEmpty())
+            text += QStringLiteral("\n    ") + output.LastLine;
+    }
+    return text;
 }
 
 void TBatchMonitor::ExitSystem(int action) {
@@ -303,28 +337,77 @@ QString TBatchMonitor::ExpectedOutputOf(const TEncodeJob& job) const {
     return FCore.FFilesToCheck.value(job.FileListIndex);
 }
 
+// The longest part of the source any of its jobs works on: the trim, or the whole source.
+int TBatchMonitor::ExpectedSecondsOf(int source) const {
+    int seconds = 0;
+    for (const TMyProcess* encoder : FEncoders) {
+        for (const TEncodeJob& job : encoder->EncodeJobs()) {
+            if (job.FileListIndex == source)
+                seconds = qMax(seconds, job.SourceDuration);
+        }
+    }
+    return seconds;
+}
+
+QString TBatchMonitor::LastLineOf(int source) const {
+    for (const TMyProcess* encoder : FEncoders) {
+        for (const TJobFailure& failure : encoder->Failures()) {
+            if (failure.Job.FileListIndex == source)
+                return failure.LastLine;
+        }
+    }
+    for (const TMyProcess* encoder : FEncoders) {
+        const QString line = encoder->LastLineOf(source);
+        if (!line.isEmpty())
+            return line;
+    }
+    return {};
+}
+
 bool TBatchMonitor::CheckOutputFiles(QStringList& failed) const {
-    for (const QString& path : FCore.FFilesToCheck) {
+    QList<TFailedOutput> details;
+    const bool any = CheckOutputs(details);
+    for (const TFailedOutput& output : details)
+        failed << output.Path;
+    return any;
+}
+
+bool TBatchMonitor::CheckOutputs(QList<TFailedOutput>& failed) const {
+    const auto add = [&](int source, const QString& path, const QString& reason) {
+        failed.append({path, reason, LastLineOf(source)});
+    };
+    for (int source = 0; source < FCore.FFilesToCheck.size(); ++source) {
+        const QString& path = FCore.FFilesToCheck.at(source);
         if (!QFileInfo::exists(path)) {
-            failed << path;
+            add(source, path, QStringLiteral("missing"));
             log(QStringLiteral("Missing output file ") + path + QLatin1Char('.'));
         } else if (FileSizeOf(path) == 0) {
-            failed << path;
+            add(source, path, QStringLiteral("empty"));
             log(QStringLiteral("Output file ") + path + QStringLiteral(" is empty."));
+        } else if (const QString tooShort =
+                       TStreamDurationCheck::ShortStreams(path, ExpectedSecondsOf(source));
+                   !tooShort.isEmpty()) {
+            add(source, path, QStringLiteral("too short: ") + tooShort);
+            log(QStringLiteral("Output file ") + path + QStringLiteral(" is too short: ") +
+                tooShort + QLatin1Char('.'));
         }
     }
     // A tool that failed may still have left a file of some size behind.
     for (const TMyProcess* encoder : FEncoders) {
         for (const TJobFailure& failure : encoder->Failures()) {
             const QString expected = ExpectedOutputOf(failure.Job);
-            if (expected.isEmpty() || failed.contains(expected))
+            const bool listed =
+                std::any_of(failed.cbegin(), failed.cend(),
+                            [&](const TFailedOutput& output) { return output.Path == expected; });
+            if (expected.isEmpty() || listed)
                 continue;
-            failed << expected;
-            log(QStringLiteral("Output file ") + expected + QStringLiteral(" is unreliable: ") +
+            const QString reason =
                 TMyProcess::ToolName(failure.Job) +
-                (failure.NotStarted
-                     ? QStringLiteral(" could not be started.")
-                     : QStringLiteral(" ended with ") + failure.Reason + QLatin1Char('.')));
+                (failure.NotStarted ? QStringLiteral(" could not be started")
+                                    : QStringLiteral(" ended with ") + failure.Reason);
+            failed.append({expected, reason, failure.LastLine});
+            log(QStringLiteral("Output file ") + expected + QStringLiteral(" is unreliable: ") +
+                reason + QLatin1Char('.'));
         }
     }
     return !failed.isEmpty();

@@ -14,6 +14,7 @@
 namespace brivantor {
 
 class TAppCore;
+class TDesktopNotifier;
 class TDoneSound;
 class TMyProcess;
 class TProgressList;
@@ -23,11 +24,20 @@ class TUserPrompt;
 struct TEncodeJob;
 struct TFileDatePair;
 
+// An expected output that failed the output test, why, and the last console line of the tool
+// that last worked on its source.
+struct TFailedOutput {
+    QString Path;
+    QString Reason;
+    QString LastLine;
+};
+
 // What the end of a run found.
 struct TRunReport {
     bool Completed = false;    // false when the run was stopped
-    QStringList FailedOutputs; // expected outputs that are missing, empty or unreliable
-    int NotStartedJobs = 0;    // jobs abandoned because a tool could not be started
+    QStringList FailedOutputs; // expected outputs that are missing, empty, too short or unreliable
+    QList<TFailedOutput> FailureDetails; // the same outputs with why they failed
+    int NotStartedJobs = 0;              // jobs abandoned because a tool could not be started
     bool PostEncodeActionSkipped = false;
 };
 
@@ -51,6 +61,9 @@ public:
 
     void setHost(TRunHost* host);
     void setSessionControl(TSessionControl* control) { FSessionControl = control; }
+    // Where the end of a run is told when the host shows no notices (no tray); without one, or
+    // when it fails, the window shows a message.
+    void setNotifier(TDesktopNotifier* notifier) { FNotifier = notifier; }
     void setSourceDates(TSourceDates sourceDates) { FSourceDates = std::move(sourceDates); }
     // The dates the source list keeps for the source at a job's `FileListIndex`.
     static TSourceDates SourceListDates(const TSourceList& sources);
@@ -90,9 +103,12 @@ public:
     // "Output folder": opens it, or says it does not exist.
     void OpenOutputFolder();
 
-    // Tests every expected output; fills `failed` with the missing, empty and unreliable ones.
-    // True when any failed.
+    // Tests every expected output; fills `failed` with the missing, empty, too short and
+    // unreliable ones. True when any failed.
     bool CheckOutputFiles(QStringList& failed) const;
+    // The same test, with why each output failed. A video or audio stream that plays less than
+    // half the time its source (or its trim) lasts makes the output too short.
+    bool CheckOutputs(QList<TFailedOutput>& failed) const;
     // Size of a file in bytes; 0 when it is missing or cannot be opened.
     static qint64 FileSizeOf(const QString& path);
     void CopySourceDates();
@@ -115,6 +131,8 @@ Q_SIGNALS:
     void progressChanged(int position, int maximum);
     // The run has ended, completed or stopped; sent last.
     void runEnded(const brivantor::TRunReport& report);
+    // A job failed; `lastLine` is its tool's last console line, or why it could not start.
+    void jobFailed(const QString& sourceFile, const QString& lastLine);
 
 private:
     void JobsFailed(int count);
@@ -124,9 +142,13 @@ private:
     void PlayDoneSound();
     void RunPostEncodeAction(TRunReport& report);
     void TestOutputsAndNotify(TRunReport& report);
+    bool Notify(TNoticeKind kind, const QString& title, const QString& text);
+    QString FailureMessage(const QString& summary, const QList<TFailedOutput>& failed) const;
     void ExitSystem(int action);
     int NotStartedJobs() const;
     QString ExpectedOutputOf(const TEncodeJob& job) const;
+    int ExpectedSecondsOf(int source) const;
+    QString LastLineOf(int source) const;
 
     TAppCore& FCore;
     TUserPrompt& FPrompt;
@@ -134,6 +156,7 @@ private:
     TRunHost FNoHost;
     TRunHost* FHost = &FNoHost;
     TSessionControl* FSessionControl = nullptr;
+    TDesktopNotifier* FNotifier = nullptr;
     TDoneSound* FSound = nullptr;
     TSourceDates FSourceDates;
     std::array<TMyProcess*, EncoderCount> FEncoders{};

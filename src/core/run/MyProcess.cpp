@@ -3,6 +3,7 @@
 #include "log/AppLog.h"
 #include "platform/ArgumentLine.h"
 #include "platform/ConsoleProcess.h"
+#include "run/MuxLeftovers.h"
 #include "run/ProgressList.h"
 #include "run/ProgressParsers.h"
 
@@ -146,10 +147,12 @@ void TMyProcess::FailRemainingJobs(const QString& reason) {
     const int failed = CommandCount() - FCommandIndex;
     for (int index = FCommandIndex; index < CommandCount(); ++index) {
         const TEncodeJob& abandoned = FEncodeJobs.at(index);
-        FFailures.append({abandoned, true, -1, reason});
+        FFailures.append({abandoned, true, -1, reason, reason});
+        FLastLines.insert(abandoned.FileListIndex, reason);
         if (index > FCommandIndex && FProgressList != nullptr)
             FProgressList->AddRow({QFileInfo(abandoned.SourceFileName).fileName(), kFailed,
                                    QStringLiteral("0"), siStopped});
+        Q_EMIT jobFailed(abandoned, reason);
     }
     FNotStarted += failed;
     Q_EMIT jobsFailed(failed);
@@ -186,6 +189,16 @@ int TMyProcess::CurrentProgress() const {
     }
 }
 
+QString TMyProcess::LastConsoleLine() const {
+    const QStringList lines = FProcess->consoleOutput();
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const QString trimmed = line->trimmed();
+        if (!trimmed.isEmpty())
+            return trimmed;
+    }
+    return {};
+}
+
 void TMyProcess::ProcessTerminate(int exitCode) {
     FEncoderStatus = TEncoderStatus::esStopped;
     if (FStoppedByUser)
@@ -196,7 +209,10 @@ void TMyProcess::ProcessTerminate(int exitCode) {
 
 void TMyProcess::EndStoppedJob() {
     SetRow(FItem, kStopped, QStringLiteral("0"), siStopped);
-    if (FDeleteUnfinished && hasCurrentJob())
+    if (!hasCurrentJob())
+        return;
+    TMuxLeftovers::Remove(currentJob());
+    if (FDeleteUnfinished)
         DeleteUnfinishedFile(currentJob());
 }
 
@@ -232,17 +248,21 @@ void TMyProcess::EndFinishedJob(int exitCode) {
         return;
     const TEncodeJob ended = currentJob();
     ++FCommandIndex;
+    const QString lastLine = LastConsoleLine();
+    FLastLines.insert(ended.FileListIndex, lastLine);
     if (exitCode == 0) {
         SetRow(FItem, kDone, QStringLiteral("100"), siFinished);
     } else {
         const QString reason = QStringLiteral("exit code %1").arg(exitCode);
-        FFailures.append({ended, false, exitCode, reason});
+        FFailures.append({ended, false, exitCode, reason, lastLine});
         AddToLog(TAppLog::MainChannel, ToolName(ended) + QStringLiteral(" ended with ") + reason +
                                            QStringLiteral(" on ") +
                                            QFileInfo(ended.SourceFileName).fileName() +
                                            QStringLiteral("."));
         const TProgressRow row = FProgressList ? FProgressList->Row(FItem) : TProgressRow{};
         SetRow(FItem, kFailed, row.Percentage, siStopped);
+        Q_EMIT jobFailed(ended, lastLine);
+        TMuxLeftovers::Remove(ended);
     }
     Q_EMIT jobEnded();
     if (!hasCurrentJob()) {
@@ -282,6 +302,7 @@ void TMyProcess::ResetValues() {
     FTerminateCounter = 0;
     FNotStarted = 0;
     FFailures.clear();
+    FLastLines.clear();
 }
 
 bool TMyProcess::waitForFinished(int timeoutMs) {

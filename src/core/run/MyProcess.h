@@ -3,6 +3,7 @@
 #include "run/EncodeJob.h"
 #include "run/EncoderStatus.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -20,6 +21,8 @@ struct TJobFailure {
     bool NotStarted = false;
     int ExitCode = 0;
     QString Reason;
+    // The tool's last console line, or why it could not be started.
+    QString LastLine;
 };
 
 // Runs a list of encode jobs strictly one after another in one hidden console process. Each
@@ -74,6 +77,9 @@ public:
     // Jobs that could not be started or ended with a non-zero exit code, in the order seen.
     const QList<TJobFailure>& Failures() const { return FFailures; }
     bool StoppedByUser() const { return FStoppedByUser; }
+    // The last console line of the last job of the source at `fileListIndex` that ended (why
+    // it could not start, for a job abandoned); empty when none of its jobs ended here.
+    QString LastLineOf(int fileListIndex) const { return FLastLines.value(fileListIndex); }
     // Row of the running job in the progress list, -1 when none.
     int CurrentRow() const { return FItem; }
     // Whether a stopped job's output is deleted ("Delete unfinished files").
@@ -92,6 +98,9 @@ Q_SIGNALS:
     void jobsFailed(int count);
     // A job's tool was started.
     void jobStarted(int row);
+    // A job failed (its row shows "Failed"): its tool's last console line, or why it could not
+    // be started.
+    void jobFailed(const brivantor::TEncodeJob& job, const QString& lastLine);
 
 private:
     bool hasCurrentJob() const { return FCommandIndex >= 0 && FCommandIndex < CommandCount(); }
@@ -106,6 +115,7 @@ private:
     void DeleteUnfinishedFile(const TEncodeJob& job);
     bool IsSourceOfAnyJob(const QString& path) const;
     int CurrentProgress() const;
+    QString LastConsoleLine() const;
     void SetRow(int row, const QString& state, const QString& percentage, int image);
 
     TConsoleProcess* FProcess = nullptr;
@@ -119,6 +129,7 @@ private:
     int FTerminateCounter = 0;
     int FNotStarted = 0;
     QList<TJobFailure> FFailures;
+    QHash<int, QString> FLastLines;
     bool FDeleteUnfinished = true;
     // `ResetValues` forgets the last tool's lines until the next one runs.
     bool FOutputForgotten = false;

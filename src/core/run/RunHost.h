@@ -30,6 +30,8 @@ public:
     virtual void ShowTrayNotice(TNoticeKind kind, const QString& title, const QString& text) {
         (void)kind, (void)title, (void)text;
     }
+    // True when `ShowTrayNotice` reaches the user: a tray shows it, or the host prints it.
+    virtual bool ShowsNotices() const { return false; }
     // Shows the window again when it was sent to the tray, and clears the tray hint.
     virtual void RestoreFromTray() {}
     virtual void SaveMainWindowSettings() {}

@@ -3,6 +3,7 @@
 #include "app/AppCore.h"
 #include "app/MainForm.h"
 #include "app/StartArguments.h"
+#include "platform/FreedesktopNotifier.h"
 #include "platform/LogindSessionControl.h"
 #include "platform/ShellActions.h"
 #include "run/BatchBuilder.h"
@@ -36,9 +37,11 @@ TConverterRun::TConverterRun(TMainForm& window, TAppCore& core, TUserPrompt& pro
     : QObject(&window), FWindow(window), FCore(core), FPrompt(prompt), FTrayIcon(window.trayIcon()),
       FProgressList(new TProgressList(this)),
       FMonitor(new TBatchMonitor(core, prompt, *FProgressList, this)),
-      FSessionControl(std::make_unique<TLogindSessionControl>()) {
+      FSessionControl(std::make_unique<TLogindSessionControl>()),
+      FNotifier(std::make_unique<TFreedesktopNotifier>(core.applicationTitle())) {
     FMonitor->setHost(this);
     FMonitor->setSessionControl(FSessionControl.get());
+    FMonitor->setNotifier(FNotifier.get());
     FMonitor->setSourceDates(TBatchMonitor::SourceListDates(window.sourcePanel()->sourceList()));
 
     FEncodeBar = new TEncodeBar(window.converterPage());
@@ -64,6 +67,10 @@ TConverterRun::~TConverterRun() {
 
 void TConverterRun::setSessionControl(TSessionControl* control) {
     FMonitor->setSessionControl(control);
+}
+
+void TConverterRun::setNotifier(TDesktopNotifier* notifier) {
+    FMonitor->setNotifier(notifier);
 }
 
 void TConverterRun::FirstShown(const TStartArguments& arguments) {
@@ -174,6 +181,10 @@ void TConverterRun::ShowTrayNotice(TNoticeKind kind, const QString& title, const
                            kind == TNoticeKind::Error ? QSystemTrayIcon::Critical
                                                       : QSystemTrayIcon::Information,
                            NoticeMilliseconds);
+}
+
+bool TConverterRun::ShowsNotices() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void TConverterRun::RestoreFromTray() {

@@ -13,6 +13,7 @@ namespace brivantor {
 class TAppCore;
 class TBatchMonitor;
 class TConvertingView;
+class TDesktopNotifier;
 class TEncodeBar;
 class TMainForm;
 class TProgressList;
@@ -40,6 +41,8 @@ public:
     TEncodeBar* encodeBar() const { return FEncodeBar; }
     void setJobBuilder(TJobBuilder builder) { FJobBuilder = std::move(builder); }
     void setSessionControl(TSessionControl* control);
+    // Where the end of a run is told on a desktop without a tray; null shows it in the window.
+    void setNotifier(TDesktopNotifier* notifier);
 
     // "Encode", and the "runasap" start argument.
     void StartBtnClick();
@@ -55,6 +58,7 @@ public:
     void SetTrayHint(const QString& hint) override;
     void SetTrayIconVisible(bool visible) override;
     void ShowTrayNotice(TNoticeKind kind, const QString& title, const QString& text) override;
+    bool ShowsNotices() const override;
     void RestoreFromTray() override;
     void SaveMainWindowSettings() override;
     void CloseProgram() override;
@@ -81,6 +85,7 @@ private:
     TConvertingView* FView = nullptr;
     TEncodeBar* FEncodeBar = nullptr;
     std::unique_ptr<TSessionControl> FSessionControl;
+    std::unique_ptr<TDesktopNotifier> FNotifier;
     TJobBuilder FJobBuilder;
 };
 
