@@ -22,7 +22,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace brivantor;
@@ -361,4 +364,53 @@ TEST_F(SettingsWindows, MenusOpenTheWindows) {
     edit.actions().at(0)->trigger();
     EXPECT_TRUE(FPanel->settingsForm()->isVisible());
     FPanel->settingsForm()->close();
+}
+
+// Typing into an editable list keeps exactly what was typed, also when it is the beginning of a
+// longer entry ("1000" of "10000"), also after the focus leaves.
+TEST_F(SettingsWindows, EditableListsKeepWhatWasTyped) {
+    struct TCase {
+        QWidget* window;
+        const char* list;
+        QString typed;
+        std::function<QString()> stored;
+    };
+    TAdvancedOptionsForm* options = FPanel->advancedOptionsForm();
+    TProfileForm* editor = FPanel->profileForm();
+    const ConversionSettings& settings = FPanel->store().conversion();
+    const TProfile& profile = editor->editor().values();
+    const QList<TCase> cases{
+        {options, "VideobitrateList", "1000", [&] { return settings.VideoBitrate; }},
+        {options, "AudioBitrateList", "22", [&] { return settings.AudioBitrate; }},
+        {editor, "VBitrateList", "1000", [&] { return profile.VBitrate; }},
+        {editor, "VSizeList", "720x4", [&] { return profile.VideoSize; }},
+        {editor, "VFPSList", "2", [&] { return profile.FPS; }},
+        {editor, "ABitrateList", "22", [&] { return profile.ABitrate; }},
+    };
+    int editableLists = 0;
+    for (QWidget* window : {static_cast<QWidget*>(options), static_cast<QWidget*>(editor)}) {
+        for (const QComboBox* combo : window->findChildren<QComboBox*>())
+            editableLists += combo->isEditable() ? 1 : 0;
+    }
+    EXPECT_EQ(editableLists, cases.size()) << "every editable list has its case";
+
+    for (const TCase& c : cases) {
+        c.window->show();
+        c.window->windowHandle()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.window->isActiveWindow(); })) << c.list;
+        QComboBox* combo = find<QComboBox>(c.window, c.list);
+        ASSERT_EQ(combo->findText(c.typed), -1) << c.list;
+        // Completion acts only in a list that has the keyboard focus.
+        combo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); })) << c.list;
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), c.typed);
+        EXPECT_EQ(combo->currentText(), c.typed) << c.list;
+        EXPECT_EQ(c.stored(), c.typed) << c.list;
+        combo->clearFocus();
+        EXPECT_EQ(combo->currentText(), c.typed) << c.list;
+        EXPECT_EQ(c.stored(), c.typed) << c.list;
+    }
+    options->hide();
+    editor->hide();
 }

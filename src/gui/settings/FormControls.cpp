@@ -19,8 +19,12 @@ QComboBox* TFormControls::list(QWidget* parent, const QString& name, const QStri
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(editable);
-    if (editable)
+    if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // The value is what the user typed: inline completion would turn a typed "1000" into
+        // the preset "10000" without a word.
+        combo->setCompleter(nullptr);
+    }
     combo->addItems(items);
     return combo;
 }
