@@ -148,6 +148,32 @@ TEST_F(ProfileEditing, DeleteSelectsTheSameRowOrTheOneBefore) {
     EXPECT_FALSE(FEditor->saveEnabled());
 }
 
+TEST_F(ProfileEditing, DeleteAsksFirstAndNoKeepsTheFile) {
+    test::TRecordingPrompt no(false);
+    TSettingsStore store(paths(), no);
+    ASSERT_TRUE(store.ReloadProfiles(-1));
+    TProfileEditor editor(store);
+    editor.FormCreate();
+    editor.ProfileListChange(3);
+    editor.DeleteBtnClick();
+    editor.ProfileListChange(0);
+    editor.DeleteBtnClick();
+    EXPECT_EQ(no.questions,
+              QStringList({"Confirm: Delete the profile \"[User] Mine\"?",
+                           "Confirm: Delete the profile \"Alpha\"?\nIt is a built-in profile: its "
+                           "file is removed from the program's folder."}));
+    EXPECT_TRUE(QFile::exists(userProfile("[User] Mine")));
+    EXPECT_TRUE(QFile::exists(builtInProfile("Alpha")));
+    EXPECT_EQ(editor.names().size(), 4);
+    EXPECT_EQ(editor.currentName(), "Alpha");
+    EXPECT_TRUE(no.messages.isEmpty());
+
+    FEditor->ProfileListChange(3);
+    FEditor->DeleteBtnClick();
+    EXPECT_EQ(FPrompt.questions, QStringList({"Confirm: Delete the profile \"[User] Mine\"?"}));
+    EXPECT_FALSE(QFile::exists(userProfile("[User] Mine")));
+}
+
 TEST_F(ProfileEditing, DeletingAMissingProfileChangesNothing) {
     FEditor->NewBtnClick("Unsaved");
     FEditor->DeleteBtnClick();

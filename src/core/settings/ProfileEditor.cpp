@@ -12,6 +12,14 @@ namespace {
 
 const QString kError = QStringLiteral("Error");
 
+QString deleteQuestion(const QString& name) {
+    QString text = QStringLiteral("Delete the profile \"") + name + QStringLiteral("\"?");
+    if (!name.startsWith(TProfiles::UserPrefix.trimmed()))
+        text += QStringLiteral("\nIt is a built-in profile: its file is removed from the "
+                               "program's folder.");
+    return text;
+}
+
 } // namespace
 
 TProfileEditor::TProfileEditor(TSettingsStore& store, QObject* parent)
@@ -105,6 +113,9 @@ void TProfileEditor::DeleteBtnClick() {
         FStore.prompt().message(kError, missing, TMessageIcon::Error);
         return;
     }
+    // The file goes for good, a built-in one from the program's own folder included.
+    if (!FStore.prompt().question(QStringLiteral("Confirm"), deleteQuestion(name)))
+        return;
     if (!FStore.profiles().DeleteProfile(name))
         FStore.prompt().message(kError, missing, TMessageIcon::Error);
     const int former = FIndex;
