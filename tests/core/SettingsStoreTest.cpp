@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <algorithm>
 
 using namespace brivantor;
 
@@ -198,6 +199,43 @@ TEST_F(ProgramSettingsStore, WindowStateRestoresTheProfileRowWithinTheList) {
     test::writeTextFile(settingsPath(), "[Options]\nProfile=2\n");
     FStore->LoadWindowState();
     EXPECT_EQ(FStore->windowState().ProfileIndex, -1);
+}
+
+// With no stored font the subtitle font is the regular sans-serif face fontconfig itself picks
+// (`fc-match`), not whatever file sorts first; a stored row and "Reset" keep their meaning.
+TEST_F(ProgramSettingsStore, WithNoStoredFontARegularSansFontIsChosen) {
+    const TFontInfoList system = TFontList::LoadFontList();
+    const QString fcMatch = test::toolOnPath(QStringLiteral("fc-match"));
+    if (system.size() < 2 || fcMatch.isEmpty())
+        GTEST_SKIP() << "needs fc-match and two TrueType fonts";
+    const QString matched =
+        test::runProgram(fcMatch, {QStringLiteral("-f"), QStringLiteral("%{file}"),
+                                   QStringLiteral("sans-serif:style=Regular")})
+            .output;
+    const auto listed = std::find_if(system.begin(), system.end(), [&](const TFontInfoPair& f) {
+        return f.FontFilePath == matched;
+    });
+    if (listed == system.end())
+        GTEST_SKIP() << "fontconfig's sans-serif face is not a listed TrueType file";
+    const int row = static_cast<int>(listed - system.begin());
+
+    FStore->LoadFontList(system);
+    FStore->LoadProgramSettings();
+    EXPECT_EQ(FStore->program().fontFilePath(), matched);
+    EXPECT_EQ(FStore->program().SubtitleFontIndex, row);
+    // The same font wherever it sorts.
+    TFontInfoList reversed(system.rbegin(), system.rend());
+    FStore->LoadFontList(reversed);
+    FStore->LoadProgramSettings();
+    EXPECT_EQ(FStore->program().fontFilePath(), matched);
+
+    const int other = row == 0 ? 1 : 0;
+    test::writeTextFile(settingsPath(), QStringLiteral("[Options]\nFontIndex=%1\n").arg(other));
+    FStore->LoadFontList(system);
+    FStore->LoadProgramSettings();
+    EXPECT_EQ(FStore->program().SubtitleFontIndex, other) << "a stored font stays";
+    FStore->program().Reset(4);
+    EXPECT_EQ(FStore->program().fontFilePath(), matched);
 }
 
 TEST(FontList, ListsTheTrueTypeFilesOfAFolderWithTheirNames) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
@@ -62,6 +63,35 @@ TFontInfoList TFontList::LoadFontList() {
     FcPatternDestroy(pattern);
     sortByPath(fonts);
     return fonts;
+}
+
+int TFontList::PreferredRow(const TFontInfoList& fonts) {
+    if (fonts.isEmpty())
+        return -1;
+    if (!FcInit())
+        return 0;
+    QHash<QString, int> rows;
+    for (int row = 0; row < fonts.size(); ++row)
+        rows.insert(fonts.at(row).FontFilePath, row);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:style=Regular"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    // The whole ranking, best first: the best match may be a face the list does not hold (an
+    // OpenType or collection file).
+    FcFontSet* ranked = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    int preferred = 0;
+    for (int i = 0; ranked && i < ranked->nfont; ++i) {
+        const auto found = rows.constFind(patternText(ranked->fonts[i], FC_FILE));
+        if (found != rows.constEnd()) {
+            preferred = *found;
+            break;
+        }
+    }
+    if (ranked)
+        FcFontSetDestroy(ranked);
+    FcPatternDestroy(pattern);
+    return preferred;
 }
 
 TFontInfoList TFontList::LoadFontList(const QStringList& folders) {

@@ -15,6 +15,10 @@ public:
     static TFontInfoList LoadFontList();
     // The fonts of the given folders only (tests, portable set-ups).
     static TFontInfoList LoadFontList(const QStringList& folders);
+    // The row a fresh install selects: the listed font that fontconfig ranks first for a regular
+    // sans-serif face ("sans-serif:style=Regular"); the first row when it ranks none of them,
+    // -1 for an empty list.
+    static int PreferredRow(const TFontInfoList& fonts);
 };
 
 } // namespace brivantor

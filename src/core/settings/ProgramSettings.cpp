@@ -28,9 +28,13 @@ int ProgramSettings::InitialProcessNumber(int processors) {
     return qBound(0, processors - 1, 7);
 }
 
-void ProgramSettings::SetFontList(const TFontInfoList& fonts) {
+void ProgramSettings::SetFontList(const TFontInfoList& fonts, int defaultRow) {
     FFontInfos = fonts;
-    SubtitleFontIndex = FFontInfos.isEmpty() ? -1 : 0;
+    if (FFontInfos.isEmpty())
+        FDefaultFontIndex = -1;
+    else
+        FDefaultFontIndex = defaultRow >= 0 && defaultRow < FFontInfos.size() ? defaultRow : 0;
+    SubtitleFontIndex = FDefaultFontIndex;
 }
 
 void ProgramSettings::LoadProgramSettings(const TSettingsFile& file, int processors) {
@@ -38,7 +42,8 @@ void ProgramSettings::LoadProgramSettings(const TSettingsFile& file, int process
                             TConversionLists::ProcessCounts().size());
     SubtitleCodePageIndex =
         readRow(file, QStringLiteral("LangID"), 0, TConversionLists::SubtitleCodePages().size());
-    SubtitleFontIndex = readRow(file, QStringLiteral("FontIndex"), 0, FFontInfos.size());
+    SubtitleFontIndex =
+        readRow(file, QStringLiteral("FontIndex"), FDefaultFontIndex, FFontInfos.size());
     SubtitleAutoScale = readRow(file, QStringLiteral("Autoscale"), 3,
                                 TConversionLists::SubtitleAutoScales().size());
     SubtitleDefaultScale =
@@ -96,7 +101,7 @@ void ProgramSettings::Reset(int processors) {
     UseThreads = false;
     CheckUpdates = true;
     SubtitleCodePageIndex = 0;
-    SubtitleFontIndex = FFontInfos.isEmpty() ? -1 : 0;
+    SubtitleFontIndex = FDefaultFontIndex;
     SubtitleDefaultScale = QStringLiteral("15");
     SubtitlePosition = 100;
     PostEncodeAction = 0;

@@ -46,6 +46,8 @@ struct ProgramSettings {
 
     // The "Fonts:" list; `SubtitleFontIndex` indexes it.
     TFontInfoList FFontInfos;
+    // The font row chosen when none is stored, and by "Reset".
+    int FDefaultFontIndex = 0;
 
     static constexpr int SubtitlePositionMax = 100;
     static constexpr int DownloadCountMin = 1;
@@ -58,8 +60,9 @@ struct ProgramSettings {
     // The row the settings window preselects before loading: (processors - 1), at most row 7.
     static int InitialProcessNumber(int processors);
 
-    // Fills the font list; the first font is selected, an empty list selects nothing.
-    void SetFontList(const TFontInfoList& fonts);
+    // Fills the font list and selects `defaultRow` (the first font when it is out of range); an
+    // empty list selects nothing. `defaultRow` is also the row of a fresh install and of "Reset".
+    void SetFontList(const TFontInfoList& fonts, int defaultRow = 0);
     void LoadProgramSettings(const TSettingsFile& file, int processors);
     void SaveProgramSettings(TSettingsFile& file) const;
     // The settings window's "Reset" (after the user agreed).

@@ -5,6 +5,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/UserPrompt.h"
 #include "settings/ConversionLists.h"
+#include "settings/FontList.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ bool TSettingsStore::SaveEffects() {
 }
 
 void TSettingsStore::LoadFontList(const TFontInfoList& fonts) {
-    FProgram.SetFontList(fonts);
+    FProgram.SetFontList(fonts, TFontList::PreferredRow(fonts));
 }
 
 void TSettingsStore::LoadProgramSettings() {

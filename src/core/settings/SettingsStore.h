@@ -53,7 +53,8 @@ public:
     void LoadEffects();
     bool SaveEffects();
 
-    // The settings window's values: the font list first, then the stored keys.
+    // The settings window's values: the font list first (a regular sans-serif font selected where
+    // one is listed), then the stored keys.
     void LoadFontList(const TFontInfoList& fonts);
     void LoadProgramSettings();
     // Saves and announces the trimming rule.
