@@ -306,9 +306,28 @@ TEST_F(SourceAdderTest, ListFileLinesAreAddedInOrder) {
     EXPECT_EQ(listedPaths(), (QStringList{c, a}));
     adder.AddListFile(work.filePath(QStringLiteral("list/none.txt")));
     EXPECT_EQ(list.count(), 2);
-    // On a command line a list file and plain files mix.
+    // On a command line a list file and plain files mix; files listed already stay once.
     adder.AddCommandLinePaths({listFile, twoAudio});
-    EXPECT_EQ(listedPaths(), (QStringList{c, a, c, a, twoAudio}));
+    EXPECT_EQ(listedPaths(), (QStringList{c, a, twoAudio}));
+}
+
+TEST_F(SourceAdderTest, AFileListedAlreadyIsTakenOnceUnderAnyOfItsNames) {
+    const QString a = copyAs(clip, QStringLiteral("same/a.mp4"));
+    const QString link = work.filePath(QStringLiteral("same/link.mp4"));
+    ASSERT_TRUE(QFile::link(a, link));
+    EXPECT_EQ(adder.AddSourceFile(a), TAddOutcome::Added);
+    for (const QString& again : {a, link, work.filePath(QStringLiteral("same/../same/a.mp4"))}) {
+        EXPECT_EQ(adder.AddSourceFile(again), TAddOutcome::AlreadyListed) << again.toStdString();
+        EXPECT_TRUE(
+            logged(QStringLiteral("Already in the list: ") + QFileInfo(again).absoluteFilePath()));
+    }
+    adder.AddFolder(work.filePath(QStringLiteral("same")));
+    EXPECT_EQ(listedPaths(), QStringList{a});
+    EXPECT_TRUE(refusals.isEmpty()) << "a file listed already is not a refused input";
+    EXPECT_TRUE(prompt.messages.isEmpty());
+
+    list.Remove({0});
+    EXPECT_EQ(adder.AddSourceFile(link), TAddOutcome::Added) << "removed: it may come back";
 }
 
 TEST_F(SourceAdderTest, AbortWhileTheFolderIsListedAddsNothing) {

@@ -104,6 +104,35 @@ TEST(SourceListTest, ColumnsShowNameDurationAndDelays) {
     EXPECT_EQ(list.data(list.index(0, 2)).toString(), QStringLiteral("-1.5"));
 }
 
+TEST(SourceListTest, AFileIsListedOnce) {
+    QTemporaryDir folder;
+    const QString file = writeTextFile(folder.filePath(QStringLiteral("a.mkv")), QString());
+    ASSERT_TRUE(QFile::link(file, folder.filePath(QStringLiteral("link.mkv"))));
+    const auto append = [](TSourceList& list, const QString& path) {
+        auto item = std::make_unique<TFileInfoItem>();
+        item->FilePath = path;
+        return list.Append(std::move(item), QStringLiteral("00:00:01"));
+    };
+    TSourceList list;
+    fill(list, 2);
+    EXPECT_TRUE(append(list, file));
+    for (const QString& same : {file, folder.filePath(QStringLiteral("link.mkv")),
+                                folder.filePath(QStringLiteral("x/../a.mkv")),
+                                QStringLiteral("/media/b.mkv"), QStringLiteral("/media//a.mkv")}) {
+        EXPECT_TRUE(list.Contains(same)) << same.toStdString();
+        EXPECT_FALSE(append(list, same)) << same.toStdString();
+    }
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_FALSE(list.Contains(QStringLiteral("/media/c.mkv")));
+
+    list.Remove({0, 2});
+    EXPECT_FALSE(list.Contains(file));
+    EXPECT_TRUE(append(list, folder.filePath(QStringLiteral("link.mkv"))));
+    EXPECT_TRUE(list.Contains(QStringLiteral("/media/b.mkv")));
+    list.Clear();
+    EXPECT_TRUE(append(list, QStringLiteral("/media/b.mkv")));
+}
+
 TEST(SourceListTest, RemoveAllAsksFirst) {
     TSourceList list;
     fill(list, 3);
@@ -229,7 +258,7 @@ TEST(MediaInfoReportTest, SaveWritesTheReportAsMediaInfoGaveIt) {
     const TMediaInfoReport report = TMediaInfoReport::FromText(text);
     EXPECT_EQ(report.rows().size(), 4);
     QTemporaryDir folder;
-    const QString saved = folder.filePath(QStringLiteral("QuelmoraFileInfo.txt"));
+    const QString saved = folder.filePath(QStringLiteral("BrivantorFileInfo.txt"));
     ASSERT_TRUE(report.Save(saved));
     EXPECT_EQ(readTextFile(saved), text);
     QString error;

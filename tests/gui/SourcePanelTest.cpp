@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -197,6 +198,27 @@ TEST_F(SourcePanelTest, UpDownRemoveAndSelectionCommandsKeepRowsAndSourcesTogeth
     EXPECT_EQ(panel->audioSelector()->count(), 0);
 }
 
+TEST_F(SourcePanelTest, TheDeleteKeyRemovesTheSelectedRowsAndNoFileIsListedTwice) {
+    panel->AddFiles({twoAudio, movie, tone, movie});
+    panel->AddFiles({tone});
+    ASSERT_EQ(list().count(), 3);
+    EXPECT_EQ(list().item(2)->FilePath, tone);
+
+    panel->windowHandle()->requestActivate();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == panel->windowHandle(); }));
+    panel->fileList()->setFocus();
+    panel->selectRows({0, 2});
+    // Through the window, as the display delivers it, so that shortcuts are looked up.
+    QTest::keyClick(panel->windowHandle(), Qt::Key_Delete);
+    ASSERT_EQ(list().count(), 1);
+    EXPECT_EQ(list().item(0)->FilePath, movie);
+    EXPECT_EQ(panel->removeAction()->shortcut(), QKeySequence(QKeySequence::Delete));
+    EXPECT_TRUE(prompt.questions.isEmpty());
+    panel->AddFiles({tone});
+    EXPECT_EQ(list().count(), 2) << "a removed file can be added again";
+}
+
 TEST_F(SourcePanelTest, DroppedFilesAreAddedAndFoldersPassedOver) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(media->path()), QUrl::fromLocalFile(tone),
@@ -230,7 +252,8 @@ TEST_F(SourcePanelTest, PropertiesShowsTheReportAndSaveWritesItVerbatim) {
     EXPECT_EQ(table->topLevelItem(0)->text(1), QString());
     EXPECT_EQ(panel->propertiesAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
 
-    const QString saved = root.filePath(QStringLiteral("QuelmoraFileInfo.txt"));
+    EXPECT_EQ(info->proposedFileName(), QStringLiteral("BrivantorFileInfo.txt"));
+    const QString saved = root.filePath(info->proposedFileName());
     ASSERT_TRUE(info->SaveReport(saved));
     EXPECT_EQ(readTextFile(saved), info->report().text());
     EXPECT_FALSE(info->SaveReport(root.filePath(QStringLiteral("none/x.txt"))));

@@ -39,6 +39,10 @@ QList<TReportRow> TMediaInfoReport::SplitLines(const QStringList& lines) {
     return rows;
 }
 
+QString TMediaInfoReport::SaveFileName(const QString& productName) {
+    return productName + QStringLiteral("FileInfo.txt");
+}
+
 bool TMediaInfoReport::Save(const QString& path, QString* errorText) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(FText.toUtf8()) < 0 || !file.commit()) {

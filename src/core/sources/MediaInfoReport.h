@@ -30,6 +30,8 @@ public:
     const QStringList& lines() const { return FLines; }
     const QList<TReportRow>& rows() const { return FRows; }
 
+    // The name the save dialog proposes: the product's name followed by "FileInfo.txt".
+    static QString SaveFileName(const QString& productName);
     // Writes the report, unchanged, to a file; false with `errorText` set when that failed.
     bool Save(const QString& path, QString* errorText = nullptr) const;
 

@@ -74,6 +74,8 @@ TAddOutcome TSourceAdder::AddSourceFile(const QString& path) {
             reportProblems();
         return TAddOutcome::NameNotCarried;
     }
+    if (FList.Contains(filePath))
+        return passOverListed(filePath);
     if (!FProbe.Start(filePath)) {
         FFailure = QStringLiteral("Cannot probe ") + filePath + QStringLiteral(": ") +
                    FProbe.errorString();
@@ -92,11 +94,17 @@ TAddOutcome TSourceAdder::AddSourceFile(const QString& path) {
                true);
         return TAddOutcome::ZeroDuration;
     }
-    appendItem(filePath, duration);
+    if (!appendItem(filePath, duration))
+        return passOverListed(filePath);
     return TAddOutcome::Added;
 }
 
-void TSourceAdder::appendItem(const QString& filePath, int duration) {
+TAddOutcome TSourceAdder::passOverListed(const QString& filePath) {
+    AddToLog(0, QStringLiteral("Already in the list: ") + filePath);
+    return TAddOutcome::AlreadyListed;
+}
+
+bool TSourceAdder::appendItem(const QString& filePath, int duration) {
     auto item = std::make_unique<TFileInfoItem>();
     item->StartPosition = 0;
     item->EndPosition = duration;
@@ -126,8 +134,10 @@ void TSourceAdder::appendItem(const QString& filePath, int duration) {
     item->MEncoderVideoID = FProbe.MEncoderVideoID();
     const QString durationText =
         FProbe.DurationStr().isEmpty() ? IntegerToTime(duration) : FProbe.DurationStr();
-    FList.Append(std::move(item), durationText);
+    if (!FList.Append(std::move(item), durationText))
+        return false;
     Q_EMIT sourceAdded(FList.count() - 1);
+    return true;
 }
 
 // Runs the event loop until both tools have ended; false when the user aborted meanwhile.

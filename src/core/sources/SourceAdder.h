@@ -22,6 +22,7 @@ enum class TAddOutcome {
     ZeroDuration,   // unreadable, empty, or shorter than a second
     ProbeFailed,    // a probe tool could not be started
     Aborted,        // the user aborted while it was being probed
+    AlreadyListed,  // the file is in the list already; it is not listed twice
 };
 
 // Adds sources to the list: probes each file, keeps it when it has a duration, and preselects
@@ -43,7 +44,9 @@ public:
     // Reads the default languages from this settings file (the usual source).
     void setSettingsFile(const QString& settingsFile);
 
-    // Probes one file and appends it when it has a duration of at least one second.
+    // Probes one file and appends it when it has a duration of at least one second. A file that
+    // is listed already is passed over unprobed, with a line in the main log: it is taken, not
+    // refused.
     TAddOutcome AddSourceFile(const QString& path);
 
     // "Add File": the chosen files in order.
@@ -95,7 +98,8 @@ private:
     // The candidates of a frame in order, until one of them ends the operation.
     void addCandidates(const QStringList& paths);
     bool waitForProbe();
-    void appendItem(const QString& filePath, int duration);
+    bool appendItem(const QString& filePath, int duration);
+    TAddOutcome passOverListed(const QString& filePath);
     void refuse(const QString& path, TAddOutcome outcome, const QString& message, bool log);
     TDefaultLanguages currentLanguages() const;
     QStringList gatherFolder(const QString& folder);

@@ -2,6 +2,7 @@
 
 #include "platform/UserPrompt.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <numeric>
@@ -64,16 +65,39 @@ const TFileInfoItem* TSourceList::item(int row) const {
     return row >= 0 && row < count() ? FEntries[static_cast<size_t>(row)].item.get() : nullptr;
 }
 
+QStringList TSourceList::FileNames() const {
+    QStringList names;
+    names.reserve(count());
+    for (const TEntry& entry : FEntries)
+        names << entry.fileName;
+    return names;
+}
+
 QString TSourceList::durationText(int row) const {
     return row >= 0 && row < count() ? FEntries[static_cast<size_t>(row)].durationText : QString();
 }
 
-void TSourceList::Append(std::unique_ptr<TFileInfoItem> item, const QString& durationText) {
+QString TSourceList::identityOf(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool TSourceList::Contains(const QString& path) const {
+    return FListedFiles.contains(identityOf(path));
+}
+
+bool TSourceList::Append(std::unique_ptr<TFileInfoItem> item, const QString& durationText) {
+    const QString identity = identityOf(item->FilePath);
+    if (FListedFiles.contains(identity))
+        return false;
     const int row = count();
     const QString fileName = QFileInfo(item->FilePath).fileName();
     beginInsertRows({}, row, row);
-    FEntries.push_back(TEntry{std::move(item), fileName, durationText});
+    FEntries.push_back(TEntry{std::move(item), fileName, durationText, identity});
+    FListedFiles.insert(identity);
     endInsertRows();
+    return true;
 }
 
 std::vector<char> TSourceList::selectionFlags(const QList<int>& rows) const {
@@ -160,6 +184,8 @@ void TSourceList::Remove(const QList<int>& rows) {
         const int first = sorted.at(begin);
         const int last = sorted.at(end - 1);
         beginRemoveRows({}, first, last);
+        for (int row = first; row <= last; ++row)
+            FListedFiles.remove(FEntries[static_cast<size_t>(row)].identity);
         FEntries.erase(FEntries.begin() + first, FEntries.begin() + last + 1);
         endRemoveRows();
         end = begin;
@@ -171,6 +197,7 @@ void TSourceList::Clear() {
         return;
     beginResetModel();
     FEntries.clear();
+    FListedFiles.clear();
     endResetModel();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,8 @@ class TUserPrompt;
 // The converter's source list: the `TFileInfoItem` of every source and the row shown for it,
 // index for index. Views show it as a table ("File Name", "Duration", "Audio Delay",
 // "Subtitle Delay"); every change that adds, removes or moves a source goes through here, so the
-// items and the rows never part. The list owns its items.
+// items and the rows never part. A file is listed once: the same file reached by another path
+// (a symbolic link, "..") counts as the same. The list owns its items.
 class TSourceList : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,11 +35,16 @@ public:
     int count() const { return static_cast<int>(FEntries.size()); }
     TFileInfoItem* item(int row);
     const TFileInfoItem* item(int row) const;
+    // The "File Name" column of every row, in order.
+    QStringList FileNames() const;
     // The text of the "Duration" column of a row.
     QString durationText(int row) const;
 
-    // Appends a source with the text its "Duration" column shows.
-    void Append(std::unique_ptr<TFileInfoItem> item, const QString& durationText);
+    // Whether the file at `path` is listed already.
+    bool Contains(const QString& path) const;
+    // Appends a source with the text its "Duration" column shows; false, with nothing appended,
+    // when its file is listed already.
+    bool Append(std::unique_ptr<TFileInfoItem> item, const QString& durationText);
     // Walking from the first row to the last, each selected row but the first moves up by one
     // (swapping with the row above). Returns the rows of the selected sources afterwards.
     QList<int> MoveUp(const QList<int>& selectedRows);
@@ -60,13 +67,19 @@ private:
         std::unique_ptr<TFileInfoItem> item;
         QString fileName;
         QString durationText;
+        QString identity;
     };
+
+    // What tells one file from another: its canonical path, or its clean absolute path while
+    // there is no file.
+    static QString identityOf(const QString& path);
 
     std::vector<char> selectionFlags(const QList<int>& rows) const;
     QList<int> applyOrder(const std::vector<int>& order, const std::vector<char>& selected);
     static QString delayText(long double delay);
 
     std::vector<TEntry> FEntries;
+    QSet<QString> FListedFiles;
 };
 
 } // namespace brivantor

@@ -18,7 +18,8 @@ constexpr int kValueWidth = 350;
 
 } // namespace
 
-TInfoForm::TInfoForm(TUserPrompt& prompt, QWidget* parent) : QDialog(parent), FPrompt(prompt) {
+TInfoForm::TInfoForm(TUserPrompt& prompt, const QString& productName, QWidget* parent)
+    : QDialog(parent), FPrompt(prompt), FProductName(productName) {
     setObjectName(QStringLiteral("InfoForm"));
     setWindowTitle(QStringLiteral("Properties"));
     FInfos = new QTreeWidget(this);
@@ -72,9 +73,8 @@ bool TInfoForm::SaveReport(const QString& path) {
 }
 
 void TInfoForm::SaveBtnClick() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save"),
-                                                      QStringLiteral("QuelmoraFileInfo.txt"),
-                                                      QStringLiteral("Text Files (*.txt)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save"), proposedFileName(), QStringLiteral("Text Files (*.txt)"));
     if (!path.isEmpty())
         SaveReport(path);
 }

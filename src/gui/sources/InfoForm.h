@@ -15,7 +15,8 @@ class TUserPrompt;
 class TInfoForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TInfoForm(TUserPrompt& prompt, QWidget* parent = nullptr);
+    // `productName` names the file the save dialog proposes.
+    TInfoForm(TUserPrompt& prompt, const QString& productName, QWidget* parent = nullptr);
 
     // Fills the window from the report of the file at `path`; empty when there is none.
     void FillFileInfo(const QString& path);
@@ -24,6 +25,8 @@ public:
     const TMediaInfoReport& report() const { return FReport; }
     QTreeWidget* infos() const { return FInfos; }
 
+    // The file name "Save" proposes.
+    QString proposedFileName() const { return TMediaInfoReport::SaveFileName(FProductName); }
     // Writes the report to `path`; a failure is told to the user.
     bool SaveReport(const QString& path);
 
@@ -39,6 +42,7 @@ private:
     void FormClose();
 
     TUserPrompt& FPrompt;
+    QString FProductName;
     TMediaInfoReport FReport;
     QTreeWidget* FInfos = nullptr;
 };

@@ -51,7 +51,7 @@ TSourcePanel::TSourcePanel(TAppCore& core, TUserPrompt& prompt, QWidget* parent)
     FAdder = new TSourceAdder(*FList, *FFileInfo, prompt, core.FFileAddingStoppedByUser, this);
     FAdder->setSettingsFile(core.folders().settingsFile());
     FPleaseWait = new TPleaseWaitForm(this);
-    FInfoForm = new TInfoForm(prompt, this);
+    FInfoForm = new TInfoForm(prompt, core.applicationTitle(), this);
     connect(FInfoForm, &TInfoForm::closedForm, this, [this] {
         window()->setEnabled(true);
         window()->raise();
@@ -74,7 +74,10 @@ void TSourcePanel::CreateActions() {
     FContextMenu->addAction(QStringLiteral("Reverse Selection"), this,
                             &TSourcePanel::ReverseSelectionClick);
     FContextMenu->addSeparator();
-    FContextMenu->addAction(QStringLiteral("Remove"), this, &TSourcePanel::RemoveClick);
+    FRemoveAction =
+        FContextMenu->addAction(QStringLiteral("Remove"), this, &TSourcePanel::RemoveClick);
+    FRemoveAction->setShortcut(QKeySequence::Delete);
+    FRemoveAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     FContextMenu->addAction(QStringLiteral("Remove All"), this, &TSourcePanel::RemoveAllClick);
     FContextMenu->addSeparator();
     FContextMenu->addAction(QStringLiteral("Up"), this, &TSourcePanel::UpClick);
@@ -110,6 +113,8 @@ void TSourcePanel::CreateControls() {
             column, FFileList->horizontalHeader()->fontMetrics().horizontalAdvance(caption) +
                         kColumnPadding);
     }
+    // The Delete key removes the selected rows while the list has the focus.
+    FFileList->addAction(FRemoveAction);
     FFileList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FFileList, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
         FContextMenu->popup(FFileList->viewport()->mapToGlobal(at));

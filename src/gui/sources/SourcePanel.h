@@ -43,6 +43,7 @@ public:
     TPleaseWaitForm* pleaseWaitForm() const { return FPleaseWait; }
     TInfoForm* infoForm() const { return FInfoForm; }
     QAction* propertiesAction() const { return FPropertiesAction; }
+    QAction* removeAction() const { return FRemoveAction; }
 
     // The selected rows in order, and the selected source (the first of them; -1 for none).
     QList<int> selectedRows() const;
@@ -101,6 +102,7 @@ private:
     QComboBox* FSubtitleList = nullptr;
     QMenu* FContextMenu = nullptr;
     QAction* FPropertiesAction = nullptr;
+    QAction* FRemoveAction = nullptr;
     TPleaseWaitForm* FPleaseWait = nullptr;
     TInfoForm* FInfoForm = nullptr;
     bool FFilling = false;
