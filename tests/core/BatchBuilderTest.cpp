@@ -116,8 +116,23 @@ TEST_F(BatchBuilderTest, ABitrateNoLineCarriesOnlyWarns) {
     EXPECT_EQ(jobCount(), 1);
 }
 
-TEST_F(BatchBuilderTest, SilentStops) {
-    EXPECT_EQ(build(), TOutcome::Stopped); // no source
+TEST_F(BatchBuilderTest, AnEmptyListSaysSoBeforeAnyQuestion) {
+    const QStringList said{
+        QStringLiteral("There are no files to convert. Please add files to the list first.")};
+    settings.AudioCodecIndex = acDirectCopy; // MEncoder would ask to switch
+    EXPECT_EQ(build(), TOutcome::Stopped);
+    EXPECT_EQ(prompt->captions, QStringList{QStringLiteral("Info")});
+    EXPECT_EQ(prompt->messages, said);
+    EXPECT_TRUE(prompt->questions.isEmpty());
+
+    // Every source gone from the disk since it was added.
+    settings.AudioCodecIndex = acMp3;
+    QFile::remove(addSource(QStringLiteral("gone.mkv")).FilePath);
+    EXPECT_EQ(build(), TOutcome::Stopped);
+    EXPECT_EQ(prompt->messages, said);
+}
+
+TEST_F(BatchBuilderTest, AnEmptyOutputFolderStopsSilently) {
     addSource(QStringLiteral("clip.mkv"));
     settings.OutputFolder.clear();
     EXPECT_EQ(build(), TOutcome::Stopped);

@@ -189,7 +189,7 @@ TEST_F(ConvertingView, StopAsksAndStopsEveryTool) {
     form->close();
 }
 
-TEST_F(ConvertingView, ClosingTheWindowStopsEveryToolFirst) {
+TEST_F(ConvertingView, ClosingTheWindowAsksAndStopsEveryToolFirst) {
     const QString unfinished = output(QStringLiteral("slow.avi"));
     FJobs << ffmpegJob(QStringLiteral("testsrc=size=160x120:rate=25:duration=30"), unfinished,
                        QStringLiteral("-re -f lavfi"));
@@ -201,7 +201,21 @@ TEST_F(ConvertingView, ClosingTheWindowStopsEveryToolFirst) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(unfinished).size() > 0; }, 30000));
     const qint64 tool = run->monitor().Encoder(0).ProcessID();
     ASSERT_NE(tool, 0);
+    const QString asked = QStringLiteral("Confirm: Files are still being converted. Stop encoding "
+                                         "and close?\nThe unfinished output files will be "
+                                         "deleted.");
+
+    FPrompt = test::TRecordingPrompt(false);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(FPrompt.questions, QStringList(asked));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(run->monitor().running());
+    EXPECT_EQ(run->monitor().Encoder(0).ProcessID(), tool);
+
+    FPrompt = test::TRecordingPrompt(true);
     form->close();
+    EXPECT_EQ(FPrompt.questions, QStringList(asked));
+    EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(run->monitor().Encoder(0).ProcessID(), 0);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(tool)));
     EXPECT_FALSE(QFile::exists(unfinished));

@@ -16,6 +16,11 @@ public:
     virtual void message(const QString& caption, const QString& text, TMessageIcon icon) = 0;
     // A Yes/No question; true for Yes.
     virtual bool question(const QString& caption, const QString& text) = 0;
+    // Tells the user something without holding up what follows (a run starting unattended
+    // included); where nothing waits anyway, the same as `message`.
+    virtual void notice(const QString& caption, const QString& text, TMessageIcon icon) {
+        message(caption, text, icon);
+    }
 };
 
 } // namespace brivantor

@@ -29,6 +29,8 @@ using Text = TCommandLineText;
 
 const QString kError = QStringLiteral("Error");
 const QString kWarning = QStringLiteral("Warning");
+const QString kNoSources =
+    QStringLiteral("There are no files to convert. Please add files to the list first.");
 
 bool usesVideoBitrate(const ConversionSettings& settings) {
     switch (settings.VideoCodecIndex) {
@@ -120,7 +122,9 @@ TBatchBuilder::TOutcome TBatchBuilder::Build() {
     for (QList<TEncodeJob>& jobs : FRunners)
         jobs.clear();
     FConverterTotalCMDCount = 0;
-    if (!CheckChoices() || !CorrectChoices() || !PrepareFolders() || !CheckSubtitleEncoder())
+    // An empty list is said at once: no question about the choices is worth asking for it.
+    if (!CheckSources() || !CheckChoices() || !CorrectChoices() || !PrepareFolders() ||
+        !CheckSubtitleEncoder())
         return TOutcome::Stopped;
 
     Q_EMIT waitStarted(QStringLiteral("Creating command lines..."));
@@ -230,9 +234,17 @@ bool TBatchBuilder::CheckMencoderChoices() {
     return true;
 }
 
+bool TBatchBuilder::CheckSources() {
+    if (FSources.count() > 0)
+        return true;
+    FPrompt.message(QStringLiteral("Info"), kNoSources, TMessageIcon::Information);
+    return false;
+}
+
 bool TBatchBuilder::PrepareFolders() {
     QDir().mkpath(FCore.folders().FLogFolder);
-    if (FSources.count() == 0 || FSettings.OutputFolder.isEmpty())
+    // Every source may have gone from the disk since it was added.
+    if (!CheckSources() || FSettings.OutputFolder.isEmpty())
         return false;
     if (!QFileInfo(FSettings.OutputFolder).isDir() && !QDir().mkpath(FSettings.OutputFolder))
         return message(QStringLiteral("Can't create output folder!"));

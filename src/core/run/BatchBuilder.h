@@ -45,6 +45,8 @@ public:
 
     TOutcome Build();
 
+    TUserPrompt& prompt() const { return FPrompt; }
+
     // The results of the last `Build`.
     QString errorText() const { return FErrorText; }
     const QList<QList<TEncodeJob>>& runners() const { return FRunners; }
@@ -70,6 +72,7 @@ Q_SIGNALS:
     void waitFinished();
 
 private:
+    bool CheckSources();
     bool CheckChoices();
     bool CheckMencoderChoices();
     bool CorrectChoices();

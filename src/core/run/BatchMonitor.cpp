@@ -473,6 +473,18 @@ bool TBatchMonitor::StopBtnClick() {
     return true;
 }
 
+bool TBatchMonitor::CloseQuery() {
+    if (!FRunning)
+        return true;
+    QString text = QStringLiteral("Files are still being converted. Stop encoding and close?");
+    if (FSettings.DeleteUnfinished)
+        text += QStringLiteral("\nThe unfinished output files will be deleted.");
+    if (!FPrompt.question(QStringLiteral("Confirm"), text))
+        return false;
+    StopRun();
+    return true;
+}
+
 void TBatchMonitor::StopRun() {
     if (!FRunning)
         return;

@@ -93,6 +93,10 @@ public:
     void ClockTick();
     // "Stop": asks "Stop encoding process?"; true when the run was stopped.
     bool StopBtnClick();
+    // The program is about to close: while a run goes on, asks whether to stop it (saying that
+    // unfinished outputs go when they are to be deleted) and stops it on Yes. True when closing
+    // may go on.
+    bool CloseQuery();
     // Stops the run without asking (Ctrl+C on the command line).
     void StopRun();
     // Stops every runner that has a live tool.

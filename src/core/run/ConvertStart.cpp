@@ -1,6 +1,7 @@
 #include "run/ConvertStart.h"
 
 #include "log/AppLog.h"
+#include "platform/UserPrompt.h"
 #include "run/BatchBuilder.h"
 #include "run/BatchMonitor.h"
 #include "run/MyProcess.h"
@@ -10,6 +11,23 @@
 #include <QDateTime>
 
 namespace brivantor {
+
+// Says where the script went, or why it did not, without holding up the start of the run.
+void TConvertStart::ExportScript(TBatchBuilder& builder) {
+    QString error;
+    const QString written = builder.ExportScript({}, QDateTime::currentDateTime(), error);
+    if (written.isEmpty()) {
+        const QString text = QStringLiteral("Cannot write the script: ") + error;
+        AddToLog(TAppLog::MainChannel, text);
+        builder.prompt().notice(QStringLiteral("Error"), text, TMessageIcon::Error);
+        return;
+    }
+    AddToLog(TAppLog::MainChannel, QStringLiteral("Script written to ") + written);
+    builder.prompt().notice(QStringLiteral("Info"),
+                            QStringLiteral("The command lines were written to the script ") +
+                                written,
+                            TMessageIcon::Information);
+}
 
 TConvertStart::TResult TConvertStart::Build(TBatchMonitor& monitor, TBatchBuilder& builder,
                                             const ConversionSettings& conversion) {
@@ -26,11 +44,8 @@ TConvertStart::TResult TConvertStart::Build(TBatchMonitor& monitor, TBatchBuilde
     const int runners = qMin<int>(TBatchMonitor::EncoderCount, builder.runners().size());
     for (int index = 0; index < runners; ++index)
         monitor.Encoder(index).EncodeJobs() = builder.runnerJobs(index);
-    if (conversion.ExportScript) {
-        QString error;
-        if (builder.ExportScript({}, QDateTime::currentDateTime(), error).isEmpty())
-            AddToLog(TAppLog::MainChannel, QStringLiteral("Cannot write the script: ") + error);
-    }
+    if (conversion.ExportScript)
+        ExportScript(builder);
     return TResult::Started;
 }
 

@@ -27,6 +27,9 @@ public:
     // Stopped or Failed as `Run`; Started here means built.
     static TResult Build(TBatchMonitor& monitor, TBatchBuilder& builder,
                          const ConversionSettings& conversion);
+
+private:
+    static void ExportScript(TBatchBuilder& builder);
 };
 
 } // namespace brivantor

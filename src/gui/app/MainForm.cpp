@@ -10,6 +10,7 @@
 #include "settings/ConversionPanel.h"
 #include "settings/SettingsStore.h"
 #include "sources/SourceAdder.h"
+#include "sources/SourceList.h"
 #include "sources/SourcePanel.h"
 
 #include <QApplication>
@@ -112,6 +113,8 @@ void TMainForm::CreatePages() {
     connect(&FSourcePanel->adder(), &TSourceAdder::addingFinished, this, [this] {
         FConversionPanel->store().windowState().LastDir = FSourcePanel->adder().lastOpenedDir();
     });
+    FConversionPanel->setSourceNamesProvider(
+        [this] { return FSourcePanel->sourceList().FileNames(); });
     FConverterRun = new TConverterRun(*this, FCore, FPrompt);
 }
 
@@ -155,7 +158,13 @@ void TMainForm::FormShow() {
     activateWindow();
 }
 
+// Every way out (the close box, "Exit", the post-encode action "Close") comes here, so the same
+// state is saved each time.
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!FConverterRun->CloseQuery()) {
+        event->ignore();
+        return;
+    }
     // A run in progress ends before anything is saved or cleaned.
     FConverterRun->StopForClose();
     FormCloseQuery();
@@ -180,7 +189,10 @@ void TMainForm::AboutMenuClick() {
 }
 
 void TMainForm::ExitMenuClick() {
-    QApplication::exit(0);
+    // A window hidden in the tray closes without being the last visible one, so the program is
+    // told to end as well; outside the event loop (tests) that does nothing.
+    if (close())
+        QCoreApplication::quit();
 }
 
 } // namespace brivantor

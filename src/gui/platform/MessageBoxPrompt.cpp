@@ -27,6 +27,13 @@ void TMessageBoxPrompt::message(const QString& caption, const QString& text, TMe
     box.exec();
 }
 
+void TMessageBoxPrompt::notice(const QString& caption, const QString& text, TMessageIcon icon) {
+    auto* box = new QMessageBox(boxIcon(icon), caption, text, QMessageBox::Ok, FParent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 bool TMessageBoxPrompt::question(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     FParent);

@@ -14,6 +14,8 @@ public:
 
     void message(const QString& caption, const QString& text, TMessageIcon icon) override;
     bool question(const QString& caption, const QString& text) override;
+    // A message box that does not wait for its "OK".
+    void notice(const QString& caption, const QString& text, TMessageIcon icon) override;
 
 private:
     QWidget* FParent;

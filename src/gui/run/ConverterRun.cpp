@@ -128,6 +128,10 @@ void TConverterRun::ShowRunSummary() {
     FView->ShowSummary(TOptionSummary::UpdateRunSummary(store.conversion(), store.program()));
 }
 
+bool TConverterRun::CloseQuery() {
+    return FMonitor->CloseQuery();
+}
+
 void TConverterRun::StopForClose() {
     FMonitor->StopAllEncoders();
     FMonitor->WaitForEncoders(10000);

@@ -46,6 +46,8 @@ public:
 
     // "Encode", and the "runasap" start argument.
     void StartBtnClick();
+    // Closing the window: false when the user keeps a running batch going.
+    bool CloseQuery();
     // Closing the window: every tool is stopped and its end handled before anything else.
     void StopForClose();
 
