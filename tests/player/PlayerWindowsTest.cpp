@@ -13,10 +13,10 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QToolButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace brivantor;
@@ -200,4 +200,27 @@ TEST(TrimSessionTest, RangeEditsKeepTheInvariant) {
     list.item(0)->EndPosition = 5;
     EXPECT_FALSE(session.Open(0, settings, program));
     EXPECT_EQ(answers.messages.value(0), QStringLiteral("Invalid range values!"));
+}
+
+TEST_F(PlayerWindowsTest, KeysDriveThePreviewAndStopLeavesFullScreen) {
+    TPreviewForm form(sources, answers, core->tools().FMPlayerPath, settingsFile, nullptr);
+    ASSERT_TRUE(form.Open(0, settings, program, nullptr));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TPreviewSession& session = form.session();
+    QTest::keyClick(&form, Qt::Key_F);
+    EXPECT_FALSE(form.fullScreenShown()) << "nothing plays yet";
+    QTest::keyClick(&form, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.position() >= 1; }, 10000));
+    const int volume = session.volume();
+    QTest::keyClick(&form, Qt::Key_Up);
+    EXPECT_EQ(session.volume(), volume + 1);
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_TRUE(form.fullScreenShown());
+    QTest::keyClick(&form, Qt::Key_Space);
+    EXPECT_EQ(session.player().MplayerStatus(), TPlayerStatus::psPaused);
+    QTest::keyClick(&form, Qt::Key_S);
+    EXPECT_FALSE(form.fullScreenShown());
+    EXPECT_EQ(session.player().MplayerStatus(), TPlayerStatus::psStopped);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session.player().IsRunning(); }, 3000));
+    form.close();
 }
