@@ -237,6 +237,11 @@ TEST_F(PlayerRunTest, AStuckMPlayerIsGoneSoonAfterStop) {
     const qint64 pid = player.processId();
     ASSERT_TRUE(processAlive(pid));
     player.Stop();
+    // An ending MPlayer takes no more commands and stays stopped.
+    player.Pause();
+    player.Stop();
+    EXPECT_EQ(player.MplayerStatus(), TPlayerStatus::psStopped);
+    EXPECT_FALSE(player.VolumeUp());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(pid); }, 3000));
     EXPECT_FALSE(player.IsRunning());
     EXPECT_TRUE(failed.isEmpty());

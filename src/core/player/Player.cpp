@@ -114,8 +114,10 @@ bool TPlayer::StartPlaying() {
     return true;
 }
 
+// Once `quit` was sent MPlayer takes no more commands: a pause would otherwise flip the status
+// of a player that is ending.
 bool TPlayer::sendCommand(const QString& command) {
-    if (!IsRunning())
+    if (!IsRunning() || FStopRequested)
         return false;
     if (command == kPause || command == kQuit)
         return FMPlayer->writeLine(command);
@@ -137,10 +139,11 @@ void TPlayer::Pause() {
 void TPlayer::Stop() {
     if (!IsRunning())
         return;
-    FStopRequested = true;
     sendCommand(kQuit);
+    FStopRequested = true;
     setStatus(TPlayerStatus::psStopped);
-    FKillTimer.start();
+    if (!FKillTimer.isActive())
+        FKillTimer.start();
 }
 
 bool TPlayer::Seek(int position) {
