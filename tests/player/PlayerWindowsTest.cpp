@@ -224,3 +224,42 @@ TEST_F(PlayerWindowsTest, KeysDriveThePreviewAndStopLeavesFullScreen) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !session.player().IsRunning(); }, 3000));
     form.close();
 }
+
+TEST(PreviewSessionTest, StepsNeedMPlayerAndResetStoresAtOnce) {
+    test::TRecordingPrompt answers(false);
+    TSourceList list;
+    auto item = std::make_unique<TFileInfoItem>();
+    item->FilePath = QStringLiteral("/nonexistent/clip.avi");
+    item->AudioDelay = 0.5L;
+    item->SubtitleDelay = 0.3L;
+    item->EndPosition = item->ConstDuration = 100;
+    list.Append(std::move(item), QStringLiteral("00:01:40"));
+    QTemporaryDir folder;
+    TPreviewSession session(list, answers, test::toolOnPath(QStringLiteral("mplayer")),
+                            folder.filePath(QStringLiteral("Settings.ini")));
+    const ConversionSettings settings;
+    const ProgramSettings program;
+    ASSERT_TRUE(session.Open(0, settings, program));
+    EXPECT_EQ(session.delaysText(), QStringLiteral("0.3/0.5"));
+    // Nothing plays: steps change nothing.
+    session.AudioDelayUp();
+    session.SubtitleDelayDown();
+    session.VolumeUp();
+    EXPECT_EQ(session.delaysText(), QStringLiteral("0.3/0.5"));
+    EXPECT_EQ(session.volume(), TPreviewSession::DefaultVolume);
+    session.ResetDelays();
+    EXPECT_EQ(list.item(0)->AudioDelay, 0);
+    EXPECT_EQ(list.item(0)->SubtitleDelay, 0);
+    session.Close();
+    EXPECT_TRUE(answers.questions.isEmpty());
+    EXPECT_EQ(session.positionText(), QStringLiteral("00:00:00/00:00:00"));
+
+    TPreviewSession missing(list, answers, folder.filePath(QStringLiteral("mplayer")), QString());
+    EXPECT_FALSE(missing.Open(0, settings, program));
+    EXPECT_EQ(answers.messages.value(0), QStringLiteral("Cannot find Mplayer.exe!"));
+
+    const std::tuple<int, int, int, int> clicks[] = {
+        {0, 200, 100, 0}, {199, 200, 100, 100}, {101, 200, 100, 51}, {50, 0, 100, 0}};
+    for (const auto& [x, width, maximum, value] : clicks)
+        EXPECT_EQ(TPreviewSession::GaugeValueAt(x, width, maximum), value) << x << '/' << width;
+}
