@@ -29,7 +29,7 @@ class TPlayerCommandLine {
 public:
     static QString Build(const TPlayerOptions& options, const TPlayerLineContext& context);
 
-    // " -keepaspect", " -aspect 4/3" ... by aspect row; empty for any other row.
+    // "-keepaspect", "-aspect 4/3" ... by aspect row; empty for any other row.
     static QString AspectArgument(int aspectIndex);
     // The iconv name subtitles are read with, by code-page row: empty for the last row ("None"),
     // UTF-8 for the first row and any row outside the list.
