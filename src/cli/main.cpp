@@ -2,13 +2,17 @@
 #include "CommandsCommand.h"
 #include "ConsolePrompt.h"
 #include "ConvertCommand.h"
+#include "PlayCommand.h"
 #include "ProbeCommand.h"
 #include "ProfilesCommand.h"
 #include "app/AppCore.h"
 #include "app/Branding.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
+#include <string_view>
 
 using namespace brivantor;
 
@@ -26,7 +30,9 @@ int usage() {
                  "       brivantor-cli profiles\n"
                  "       brivantor-cli commands [--profile NAME] [--yes|--no] [--script FILE] "
                  "FILE|LIST.txt ...\n"
-                 "       brivantor-cli convert [--profile NAME] [--yes|--no] FILE|LIST.txt ...\n");
+                 "       brivantor-cli convert [--profile NAME] [--yes|--no] FILE|LIST.txt ...\n"
+                 "       brivantor-cli play FILE [--seconds N] [--vo gl,x11|null] "
+                 "[--at T:pause|seek:S|volume:V|audio+|audio-|sub+|sub-|stop ...]\n");
     return 2;
 }
 
@@ -48,11 +54,28 @@ int printTools(const TBranding& branding, const QString& programFolder) {
     return core.terminating() ? 1 : 0;
 }
 
+// "play" draws into a window, which needs the window system; every other command runs without.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    const bool play = argc > 1 && std::string_view(argv[1]) == "play";
+    QStringList arguments;
+    for (int index = 2; index < argc; ++index)
+        arguments << QString::fromLocal8Bit(argv[index]);
+    if (play && playNeedsWindow(arguments)) {
+        // Without a display the window system cannot start; the offscreen platform lets "play"
+        // say so instead of aborting.
+        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
         return usage();
     const QString programFolder = QCoreApplication::applicationDirPath();
@@ -75,5 +98,7 @@ int main(int argc, char** argv) {
         return runCommandsCommand(arguments.mid(1), programFolder, branding);
     if (command == QLatin1String("convert"))
         return runConvertCommand(arguments.mid(1), programFolder, branding);
+    if (command == QLatin1String("play"))
+        return runPlayCommand(arguments.mid(1), programFolder, branding);
     return usage();
 }

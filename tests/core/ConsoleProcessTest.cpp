@@ -132,6 +132,9 @@ TEST(ConsoleProcessTest, MergesStandardErrorOrLeavesItOut) {
         setScript(process, script);
         runToEnd(process);
         EXPECT_EQ(toStd(process.consoleOutput()), expected);
+        EXPECT_EQ(toStd(process.errorOutput()), mode == TCaptureMode::Merged
+                                                    ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"err1"});
     }
 }
 

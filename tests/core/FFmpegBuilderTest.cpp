@@ -395,7 +395,16 @@ TEST_F(FFmpegBuilderTest, TrimmingDelayAndCustomTexts) {
     EXPECT_EQ(
         single(),
         withRoot(
-            R"( -y  -itsoffset 1.25 -threads 4  -i "{R}/Videos/clip.avi"  -map_metadata -1   -ss 00:00:00 -t 00:01:35 -c:v libx264  -b:v 1024000   -vf scale=1280:720 -g 50 -map 0:0 -map 0:1  -strict experimental -c:a aac -ab 128k  -af aresample=resampler=soxr -ar 44100 -ac 2    "{R}/Out/Videos/clip.mp4")"));
+            R"( -y  -itsoffset 1.25 -threads 4  -i "{R}/Videos/clip.avi" -i "{R}/Videos/clip.avi"  -map_metadata -1   -ss 00:00:00 -t 00:01:35 -c:v libx264  -b:v 1024000   -vf scale=1280:720 -g 50 -map 0:0 -map 1:1  -strict experimental -c:a aac -ab 128k  -af aresample=resampler=soxr -ar 44100 -ac 2    "{R}/Out/Videos/clip.mp4")"));
+    // The delay moves the first input, so the audio comes from a second one; the first pass has
+    // no audio and reads the file once.
+    settings.TwoPass = true;
+    const TFFMpegCommandLine passes = build();
+    EXPECT_TRUE(passes.SeconPassCMD.contains(withRoot(
+        R"(-itsoffset 1.25 -threads 4  -i "{R}/Videos/clip.avi" -i "{R}/Videos/clip.avi")")));
+    EXPECT_TRUE(passes.SeconPassCMD.contains(QStringLiteral(" -map 0:0 -map 1:1 ")));
+    EXPECT_EQ(passes.FirstPassCMD.count(QStringLiteral(" -i ")), 1);
+    settings.TwoPass = false;
     item.StartPosition = 3725;
     item.EndPosition = 363725;
     EXPECT_TRUE(single().contains(QStringLiteral(" -ss 01:02:05 -t 100:00:00 ")));

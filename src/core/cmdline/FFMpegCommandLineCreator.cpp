@@ -22,6 +22,10 @@ const QLatin1Char kBlank(' ');
 
 struct TFFMpegCommandLineCreator::TPieces {
     QString delay;
+    // A second input of the same file that the audio is taken from, so that the delay before the
+    // first input moves the video against the audio. An offset before the only input would move
+    // both streams and change nothing.
+    QString audioInput;
     QString threads;
     QString video;
     QString format;
@@ -49,7 +53,7 @@ TFFMpegCommandLine TFFMpegCommandLineCreator::FMpegCommandLine() {
     if (!Text::CanCarryPaths({FOutputFileName}, pathError))
         return fail(pathError);
 
-    const QString source = QStringLiteral(" -i ") + Text::Quoted(FFileName);
+    const QString source = QStringLiteral(" -i ") + Text::Quoted(FFileName) + pieces.audioInput;
     const QString output = kBlank + Text::Quoted(FOutputFileName);
     const QString passLog = QStringLiteral(" -passlogfile ") + Text::Quoted(pieces.log) + kBlank;
     TFFMpegCommandLine lines;
@@ -59,9 +63,10 @@ TFFMpegCommandLine TFFMpegCommandLineCreator::FMpegCommandLine() {
                               pieces.video + pieces.format + pieces.map + pieces.audio + output;
         return lines;
     }
-    lines.FirstPassCMD = QStringLiteral(" -y ") + pieces.threads + source +
-                         QStringLiteral(" -pass 1") + passLog + pieces.trim + pieces.video +
-                         pieces.format + QStringLiteral(" -an") + output;
+    lines.FirstPassCMD = QStringLiteral(" -y ") + pieces.threads + QStringLiteral(" -i ") +
+                         Text::Quoted(FFileName) + QStringLiteral(" -pass 1") + passLog +
+                         pieces.trim + pieces.video + pieces.format + QStringLiteral(" -an") +
+                         output;
     lines.SeconPassCMD = QStringLiteral(" -y ") + pieces.delay + pieces.threads + source +
                          QStringLiteral(" -pass 2") + passLog + pieces.trim + pieces.video +
                          pieces.format + pieces.map + pieces.audio + output;
@@ -91,11 +96,16 @@ bool TFFMpegCommandLineCreator::buildPieces(TPieces& pieces) {
         pieces.delay = settings.VideoCodecIndex == vcNone
                            ? QString(kBlank)
                            : QStringLiteral(" -itsoffset ") + Text::Number(FItem.AudioDelay);
-        const QString audioMap = QStringLiteral(" -map 0:") + FItem.SelectedAudio() + kBlank;
-        pieces.map =
-            settings.VideoCodecIndex != vcNone && hasVideo
-                ? QStringLiteral(" -map 0:") + QString::number(FItem.FFMmpegVideoID) + audioMap
-                : audioMap;
+        const bool withVideo = settings.VideoCodecIndex != vcNone && hasVideo;
+        const bool delayed = withVideo && FItem.AudioDelay != 0;
+        if (delayed)
+            pieces.audioInput = QStringLiteral(" -i ") + Text::Quoted(FFileName);
+        const QString audioMap =
+            (delayed ? QStringLiteral(" -map 1:") : QStringLiteral(" -map 0:")) +
+            FItem.SelectedAudio() + kBlank;
+        pieces.map = withVideo ? QStringLiteral(" -map 0:") +
+                                     QString::number(FItem.FFMmpegVideoID) + audioMap
+                               : audioMap;
     } else {
         pieces.map = QString(kBlank);
     }

@@ -62,6 +62,8 @@ bool isLineBreak(char c) {
 
 TConsoleProcess::TConsoleProcess(QObject* parent) : QObject(parent), FProcess(new QProcess(this)) {
     connect(FProcess, &QProcess::readyReadStandardOutput, this, &TConsoleProcess::handleReadyRead);
+    connect(FProcess, &QProcess::readyReadStandardError, this,
+            &TConsoleProcess::handleReadyReadError);
     connect(FProcess, &QProcess::finished, this, &TConsoleProcess::handleFinished);
     connect(FProcess, &QProcess::errorOccurred, this, &TConsoleProcess::handleError);
 }
@@ -83,6 +85,8 @@ bool TConsoleProcess::run() {
     }
     FConsoleOutput.clear();
     FPending.clear();
+    FErrorOutput.clear();
+    FPendingError.clear();
     FKilled = false;
     FLineHasEvent = false;
     std::optional<QStringList> command = resolveCommand();
@@ -146,7 +150,7 @@ void TConsoleProcess::prepareChild() {
         FProcess->setStandardErrorFile(QString());
     } else {
         FProcess->setProcessChannelMode(QProcess::SeparateChannels);
-        FProcess->setStandardErrorFile(QProcess::nullDevice());
+        FProcess->setStandardErrorFile(QString());
     }
     FProcess->setWorkingDirectory(FWorkingDirectory);
     const bool idle = FPriority == TProcessPriority::Idle;
@@ -219,6 +223,30 @@ void TConsoleProcess::handleReadyRead() {
         emitPending(false);
 }
 
+void TConsoleProcess::handleReadyReadError() {
+    FPendingError += FProcess->readAllStandardError();
+    appendErrorLines(false);
+}
+
+// Standard error is read as plain lines; a "\r" ends a line there too.
+void TConsoleProcess::appendErrorLines(bool flushPartial) {
+    for (;;) {
+        const qsizetype stop =
+            std::find_if(FPendingError.cbegin(), FPendingError.cend(), isLineBreak) -
+            FPendingError.cbegin();
+        if (stop == FPendingError.size())
+            break;
+        const QByteArray line = FPendingError.first(stop);
+        FPendingError.remove(0, stop + 1);
+        if (!line.isEmpty())
+            FErrorOutput.append(decodeLine(line));
+    }
+    if (flushPartial && !FPendingError.isEmpty())
+        FErrorOutput.append(decodeLine(std::exchange(FPendingError, QByteArray())));
+    if (FErrorOutput.size() > MaxErrorLines)
+        FErrorOutput.remove(0, FErrorOutput.size() - MaxErrorLines);
+}
+
 void TConsoleProcess::handleFinished(int exitCode, QProcess::ExitStatus status) {
     if (!FRunning)
         return;
@@ -239,6 +267,10 @@ void TConsoleProcess::handleError(QProcess::ProcessError error) {
 
 void TConsoleProcess::endRun(int exitCode) {
     FPending += FProcess->readAllStandardOutput();
+    if (FCaptureMode == TCaptureMode::StandardOutputOnly) {
+        FPendingError += FProcess->readAllStandardError();
+        appendErrorLines(true);
+    }
     emitPending(true);
     FRunning = false;
     Q_EMIT finished(exitCode);

@@ -14,7 +14,7 @@ namespace brivantor {
 enum class TProcessPriority { Idle, Normal };
 
 // Which of the child's streams are captured: tools are read with both merged, the player reads
-// standard output only (its standard error is discarded).
+// standard output only (its standard error makes no events and is kept apart for its log).
 enum class TCaptureMode { Merged, StandardOutputOnly };
 
 // Runs one external program at a time as a hidden child without a terminal and delivers its
@@ -72,6 +72,10 @@ public:
     // it rewrites. Complete when `finished` is emitted; kept until the next `run()`.
     const QStringList& consoleOutput() const { return FConsoleOutput; }
     QString errorString() const { return FErrorString; }
+    // With `TCaptureMode::StandardOutputOnly`: the lines the current (or last) child wrote to
+    // standard error, at most `MaxErrorLines` (the latest ones). Kept until the next `run()`.
+    const QStringList& errorOutput() const { return FErrorOutput; }
+    static constexpr int MaxErrorLines = 500;
 
     // Blocks, running the event loop, until `finished` is emitted or the timeout passes; true
     // when no child is running any more. Meant for tests and command-line use.
@@ -90,6 +94,8 @@ private:
     void prepareChild();
     bool startChild(const QString& program, const QStringList& arguments);
     void handleReadyRead();
+    void handleReadyReadError();
+    void appendErrorLines(bool flushPartial);
     void handleFinished(int exitCode, QProcess::ExitStatus status);
     void handleError(QProcess::ProcessError error);
     void endRun(int exitCode);
@@ -104,6 +110,8 @@ private:
     TProcessPriority FPriority = TProcessPriority::Idle;
     TCaptureMode FCaptureMode = TCaptureMode::Merged;
     QStringList FConsoleOutput;
+    QStringList FErrorOutput;
+    QByteArray FPendingError;
     QString FErrorString;
     // Bytes read but not yet cut into events.
     QByteArray FPending;

@@ -215,6 +215,13 @@ void TSourceList::ItemChanged(int row) {
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
+void TSourceList::SetDurationText(int row, const QString& text) {
+    if (row < 0 || row >= count())
+        return;
+    FEntries[static_cast<size_t>(row)].durationText = text;
+    Q_EMIT dataChanged(index(row, DurationColumn), index(row, DurationColumn));
+}
+
 QList<int> TSourceList::ReversedSelection(const QList<int>& selectedRows, int rowCount) {
     std::vector<bool> selected(static_cast<size_t>(std::max(rowCount, 0)), false);
     for (const int row : selectedRows) {

@@ -58,6 +58,8 @@ public:
     bool RemoveAll(TUserPrompt& prompt);
     // Tells the views that a source's delays changed.
     void ItemChanged(int row);
+    // A new text for a row's "Duration" column (the length of its trimmed range).
+    void SetDurationText(int row, const QString& text);
 
     // The rows not in `selectedRows`, in order.
     static QList<int> ReversedSelection(const QList<int>& selectedRows, int rowCount);

@@ -6,8 +6,11 @@
 #include "app/WindowPlacement.h"
 #include "platform/ShellActions.h"
 #include "platform/UserPrompt.h"
+#include "player/PreviewForm.h"
+#include "player/RangeEditorForm.h"
 #include "run/ConverterRun.h"
 #include "settings/ConversionPanel.h"
+#include "settings/EffectForm.h"
 #include "settings/SettingsStore.h"
 #include "sources/SourceAdder.h"
 #include "sources/SourceList.h"
@@ -116,6 +119,46 @@ void TMainForm::CreatePages() {
     FConversionPanel->setSourceNamesProvider(
         [this] { return FSourcePanel->sourceList().FileNames(); });
     FConverterRun = new TConverterRun(*this, FCore, FPrompt);
+    CreatePlayerWindows(menus);
+}
+
+void TMainForm::CreatePlayerWindows(const TMainMenus& menus) {
+    TSourceList& list = FSourcePanel->sourceList();
+    FPreviewForm = new TPreviewForm(list, FPrompt, FCore.tools().FMPlayerPath,
+                                    FCore.folders().settingsFile(), this, this);
+    FRangeEditorForm = new TRangeEditorForm(list, FPrompt, FCore.tools().FMPlayerPath, this);
+    connect(FSourcePanel, &TSourcePanel::previewRequested, this, &TMainForm::FileListDblClick);
+    connect(FConversionPanel->effectForm(), &TEffectForm::previewRequested, this,
+            &TMainForm::PreviewFromEffects);
+    const auto previewSelected = [this] { FileListDblClick(FSourcePanel->selectedSource()); };
+    if (menus.edit)
+        menus.edit->addAction(QStringLiteral("Preview"), QKeySequence(QStringLiteral("Ctrl+P")),
+                              this, previewSelected);
+    if (menus.tools) {
+        menus.tools->addAction(QStringLiteral("Trim (Enable/disable under settings window)"), this,
+                               &TMainForm::EditRangeBtnClick);
+        menus.tools->addAction(QStringLiteral("Delays"), this, previewSelected);
+    }
+}
+
+void TMainForm::FileListDblClick(int row) {
+    if (row < 0)
+        return;
+    const TSettingsStore& store = FConversionPanel->store();
+    FPreviewForm->Open(row, store.conversion(), store.program(), this);
+}
+
+void TMainForm::PreviewFromEffects(int row) {
+    const TSettingsStore& store = FConversionPanel->store();
+    FPreviewForm->Open(row, store.conversion(), store.program(), FConversionPanel->effectForm());
+}
+
+void TMainForm::EditRangeBtnClick() {
+    const int row = FSourcePanel->selectedSource();
+    if (row < 0)
+        return;
+    const TSettingsStore& store = FConversionPanel->store();
+    FRangeEditorForm->Open(row, store.conversion(), store.program(), this);
 }
 
 QWidget* TMainForm::converterPage() const {

@@ -16,8 +16,11 @@ class TAppCore;
 class TAboutForm;
 class TConversionPanel;
 class TConverterRun;
+class TPreviewForm;
+class TRangeEditorForm;
 class TSourcePanel;
 class TUserPrompt;
+struct TMainMenus;
 
 // The main window: three tabs (converter, downloader, DVD ripper), the main menu and the status
 // bar. It shows the core's state and forwards the user's commands to it.
@@ -43,6 +46,8 @@ public:
     TConverterRun* converterRun() const { return FConverterRun; }
     QSystemTrayIcon* trayIcon() const { return FTrayIcon; }
     bool shownOnce() const { return FShownOnce; }
+    TPreviewForm* previewForm() const { return FPreviewForm; }
+    TRangeEditorForm* rangeEditorForm() const { return FRangeEditorForm; }
 
     // Pages that later windows fill; each starts empty.
     QWidget* converterPage() const;
@@ -51,6 +56,11 @@ public:
 
     void AboutMenuClick();
     void ExitMenuClick();
+    // The preview of the selected source (the "Preview" button, a double click, "Delays") and
+    // from the effects window; the trim editor of the selected source.
+    void FileListDblClick(int row);
+    void PreviewFromEffects(int row);
+    void EditRangeBtnClick();
 
 Q_SIGNALS:
     // Emitted once, when the window is first shown, after the start arguments were read.
@@ -68,6 +78,7 @@ private:
     void CreateMenus();
     void CreatePages();
     void ApplySkin();
+    void CreatePlayerWindows(const TMainMenus& menus);
 
     TAppCore& FCore;
     TUserPrompt& FPrompt;
@@ -85,6 +96,8 @@ private:
     TAboutForm* FAboutForm = nullptr;
     TSourcePanel* FSourcePanel = nullptr;
     TConversionPanel* FConversionPanel = nullptr;
+    TPreviewForm* FPreviewForm = nullptr;
+    TRangeEditorForm* FRangeEditorForm = nullptr;
     bool FShownOnce = false;
 };
 
