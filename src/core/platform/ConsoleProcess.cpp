@@ -54,10 +54,6 @@ QString decodeLine(const QByteArray& bytes) {
     return decoder.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
-bool isLineBreak(char c) {
-    return c == '\n' || c == '\r';
-}
-
 } // namespace
 
 TConsoleProcess::TConsoleProcess(QObject* parent) : QObject(parent), FProcess(new QProcess(this)) {
@@ -82,9 +78,8 @@ bool TConsoleProcess::run() {
         return false;
     }
     FConsoleOutput.clear();
-    FPending.clear();
+    FCutter.clear();
     FKilled = false;
-    FLineHasEvent = false;
     std::optional<QStringList> command = resolveCommand();
     if (!command)
         return false;
@@ -214,7 +209,7 @@ bool TConsoleProcess::waitForFinished(int timeoutMs) {
 
 void TConsoleProcess::handleReadyRead() {
     // Output that arrives while `run()` still waits for the start is kept for the first events.
-    FPending += FProcess->readAllStandardOutput();
+    FCutter.append(FProcess->readAllStandardOutput());
     if (FRunning)
         emitPending(false);
 }
@@ -238,45 +233,20 @@ void TConsoleProcess::handleError(QProcess::ProcessError error) {
 }
 
 void TConsoleProcess::endRun(int exitCode) {
-    FPending += FProcess->readAllStandardOutput();
+    FCutter.append(FProcess->readAllStandardOutput());
     emitPending(true);
     FRunning = false;
     Q_EMIT finished(exitCode);
 }
 
-// Cuts the pending bytes into events. Each segment leaves the buffer and the state is updated
-// before its event is emitted, so a handler that re-enters (for example by waiting) sees a
-// consistent state and the order of events is kept.
+// Each segment has left the cutter before its event is emitted, so a handler that re-enters
+// (for example by waiting) sees a consistent state and the order of events is kept.
 void TConsoleProcess::emitPending(bool flushPartial) {
-    for (;;) {
-        const char* begin = FPending.constData();
-        const char* end = begin + FPending.size();
-        const char* stop = std::find_if(begin, end, isLineBreak);
-        if (stop == end)
-            break;
-        const bool lineEnd = *stop == '\n';
-        const qsizetype length = stop - begin;
-        const QByteArray segment = FPending.first(length);
-        FPending.remove(0, length + 1);
-        const bool startsNewLine = !FLineHasEvent;
-        if (lineEnd) {
-            FLineHasEvent = false;
-            // The "\n" of a "\r\n": the line was delivered with its "\r".
-            if (segment.isEmpty() && !startsNewLine)
-                continue;
-        } else {
-            // A "\r" at the start of a line moves nothing.
-            if (segment.isEmpty())
-                continue;
-            FLineHasEvent = true;
-        }
-        deliver(segment, startsNewLine);
-    }
-    if (flushPartial && !FPending.isEmpty()) {
-        const QByteArray segment = std::exchange(FPending, QByteArray());
-        const bool startsNewLine = !FLineHasEvent;
-        FLineHasEvent = false;
-        deliver(segment, startsNewLine);
+    while (const std::optional<TLineSegment> segment = FCutter.next())
+        deliver(segment->bytes, segment->startsNewLine);
+    if (flushPartial) {
+        if (const std::optional<TLineSegment> rest = FCutter.flush())
+            deliver(rest->bytes, rest->startsNewLine);
     }
 }
 

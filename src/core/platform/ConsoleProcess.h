@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineCutter.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QProcess>
@@ -106,13 +108,11 @@ private:
     QStringList FConsoleOutput;
     QString FErrorString;
     // Bytes read but not yet cut into events.
-    QByteArray FPending;
+    TLineCutter FCutter;
     // True between a successful `run()` and `finished`: events of a child are only delivered
     // in that span.
     bool FRunning = false;
     bool FKilled = false;
-    // The current terminal line already produced an event (a status segment ended by "\r").
-    bool FLineHasEvent = false;
 };
 
 } // namespace brivantor
