@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,12 +31,18 @@ constexpr int IoprioClassShift = 13;
 constexpr int NiceIdle = 19;
 
 // Runs in the child between fork and exec, so only async-signal-safe calls are allowed here.
-void setUpChild(bool idle) {
+void setUpChild(bool idle, pid_t parent) {
     // A session of its own: no controlling terminal, and a process group `kill()` can end.
     ::setsid();
     if (idle) {
         ::setpriority(PRIO_PROCESS, 0, NiceIdle);
         ::syscall(SYS_ioprio_set, IoprioWhoProcess, 0, IoprioClassIdle << IoprioClassShift);
+        // A tool working for us must not outlive us, even when we are killed outright: FFmpeg
+        // ignores SIGPIPE and would encode to its end with nobody reading. A parent that died
+        // before this call is caught by the check after it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
     }
 }
 
@@ -145,7 +152,8 @@ void TConsoleProcess::prepareChild() {
     }
     FProcess->setWorkingDirectory(FWorkingDirectory);
     const bool idle = FPriority == TProcessPriority::Idle;
-    FProcess->setChildProcessModifier([idle] { setUpChild(idle); });
+    const pid_t parent = ::getpid();
+    FProcess->setChildProcessModifier([idle, parent] { setUpChild(idle, parent); });
 }
 
 bool TConsoleProcess::startChild(const QString& program, const QStringList& arguments) {
