@@ -436,21 +436,31 @@ TEST_F(BatchBuilderTest, AFailedSourceStartsNothing) {
     EXPECT_TRUE(builder->errorText().contains(QStringLiteral("constant bitrate")));
 }
 
+// The script's name carries the start time as the user's locale writes it, without the
+// characters a file name cannot hold; the locale is set here so the machine's does not matter.
 TEST_F(BatchBuilderTest, ScriptGoesToTheScriptFolder) {
     addSource(QStringLiteral("clip.mkv"));
     settings.EnableSubtitles = false;
     ASSERT_EQ(build(), TOutcome::Built);
-    QString error;
-    const QString written =
-        builder->ExportScript(QString(), QDateTime(QDate(2024, 12, 15), QTime(14, 5, 9)), error);
-    ASSERT_FALSE(written.isEmpty()) << error.toStdString();
-    EXPECT_TRUE(
-        written.startsWith(core->folders().FAppDataFolder + QStringLiteral("Script/(Mencoder)")));
-    EXPECT_TRUE(written.endsWith(QStringLiteral(".sh")));
-    EXPECT_FALSE(QFileInfo(written).fileName().mid(10).contains(QLatin1Char(':')));
-    EXPECT_TRUE(QFileInfo(written).isExecutable());
-    EXPECT_TRUE(
-        test::readTextFile(written).startsWith(QStringLiteral("#!/bin/sh\n# Process 0\n'")));
+    struct TCase {
+        QLocale locale;
+        const char* name;
+    };
+    for (const TCase& c :
+         {TCase{QLocale(QLocale::German), "(Mencoder)15.12.24140509.sh"},
+          TCase{QLocale(QLocale::English, QLocale::UnitedStates), "(Mencoder)12152420509PM.sh"}}) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        const test::TDefaultLocale locale(c.locale);
+        QString error;
+        const QString written = builder->ExportScript(
+            QString(), QDateTime(QDate(2024, 12, 15), QTime(14, 5, 9)), error);
+        ASSERT_FALSE(written.isEmpty()) << error.toStdString();
+        EXPECT_EQ(written, core->folders().FAppDataFolder + QStringLiteral("Script/") +
+                               QString::fromUtf8(c.name));
+        EXPECT_TRUE(QFileInfo(written).isExecutable());
+        EXPECT_TRUE(
+            test::readTextFile(written).startsWith(QStringLiteral("#!/bin/sh\n# Process 0\n'")));
+    }
 }
 
 TEST(BatchNamesTest, MuxOutputName) {

@@ -1,15 +1,17 @@
 #include "ConvertRunTestSupport.h"
 #include "TestSupport.h"
 #include "log/AppLog.h"
+#include "platform/ConsoleProcess.h"
 #include "run/DesktopNotifier.h"
 #include "run/DoneSound.h"
 #include "run/MyProcess.h"
 #include "sources/FileInfoItem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -46,6 +48,15 @@ protected:
         run.OutputFolder = FBench.path(QStringLiteral("out"));
         run.PlaySound = false;
         return run;
+    }
+
+    // What the 500 ms timer would do over a few seconds, without waiting for it: ticks, and the
+    // events they may post handled.
+    void tickPositionTimer(int ticks = 4) {
+        for (int tick = 0; tick < ticks; ++tick) {
+            monitor().PositionTimerTimer();
+            QCoreApplication::processEvents();
+        }
     }
 
     TMonitorBench FBench;
@@ -102,8 +113,7 @@ TEST_F(BatchMonitorTest, FiveSourcesOverTwoProcessesCompleteOnce) {
     EXPECT_TRUE(mainLogHas(QStringLiteral("Brivantor could locate all output files.")));
 
     // More ticks after the end change nothing: the completion ran once.
-    monitor().PositionTimerTimer();
-    QTest::qWait(1200);
+    tickPositionTimer();
     EXPECT_EQ(FBench.FRunsEnded, 1);
     EXPECT_EQ(mainLogCount(QStringLiteral("Encoding took ")), 1);
     EXPECT_FALSE(monitor().running());
@@ -190,7 +200,7 @@ TEST_F(BatchMonitorTest, StopAsksThenStopsTheRunWithoutCompletion) {
     EXPECT_FALSE(QFile::exists(unfinished));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("third.avi"))));
     EXPECT_EQ(fileDigest(source), sourceDigest);
-    QTest::qWait(700);
+    tickPositionTimer();
     EXPECT_EQ(FBench.FRunsEnded, 1);
     EXPECT_FALSE(mainLogHas(QStringLiteral("Encoding took")));
     EXPECT_TRUE(FBench.FSession.requests.isEmpty());
@@ -323,7 +333,7 @@ TEST_F(BatchMonitorTest, CopiesSourceDatesAndCompletesOnceWhenOneFails) {
     run.CopyDate = true;
 
     ASSERT_TRUE(FBench.runToEnd(run));
-    QTest::qWait(1100);
+    tickPositionTimer();
     EXPECT_EQ(FBench.FRunsEnded, 1);
     EXPECT_EQ(mainLogCount(QStringLiteral("Encoding took ")), 1);
     const QDateTime expected(QDate(2019, 5, 17), QTime(10, 20, 30));
@@ -350,10 +360,17 @@ TEST_F(BatchMonitorTest, PlaysDoneSoundOnlyWhenAskedAndPresent) {
         bool soundPresent;
         bool heard;
     };
+    const auto playerRunning = [&] {
+        const QList<TConsoleProcess*> children = monitor().findChildren<TConsoleProcess*>();
+        return std::any_of(children.begin(), children.end(), [&](const TConsoleProcess* process) {
+            return process->program() == player;
+        });
+    };
     for (const TCase& test : std::vector<TCase>{{"asked, present", true, true, true},
                                                 {"asked, no done.wav", true, false, false},
                                                 {"not asked", false, true, false}}) {
         SCOPED_TRACE(test.name);
+        ASSERT_TRUE(waitUntil([&] { return !playerRunning(); }, 10000));
         QFile::remove(heard);
         QFile::remove(sound);
         if (test.soundPresent)
@@ -365,9 +382,10 @@ TEST_F(BatchMonitorTest, PlaysDoneSoundOnlyWhenAskedAndPresent) {
         ASSERT_TRUE(FBench.runToEnd(run));
         if (test.heard)
             ASSERT_TRUE(waitUntil([&] { return QFile::exists(heard); }, 10000));
-        else
-            QTest::qWait(300);
-        EXPECT_EQ(QFile::exists(heard), test.heard);
+        // The run has ended, so a player it started is still a child of the monitor or has
+        // left its mark already: nothing to wait for.
+        const bool running = playerRunning();
+        EXPECT_EQ(running || QFile::exists(heard), test.heard);
         if (test.heard)
             EXPECT_EQ(readTextFile(heard), sound);
     }
@@ -387,7 +405,7 @@ TEST_F(BatchMonitorTest, PlaysDoneSoundOnlyWhenAskedAndPresent) {
 TEST_F(BatchMonitorTest, FailedStartsLeaveEverythingIdle) {
     EXPECT_FALSE(monitor().StartRun(settings(), peShutdown));
     EXPECT_FALSE(monitor().running());
-    QTest::qWait(700);
+    tickPositionTimer();
     EXPECT_EQ(FBench.FRunsEnded, 0);
 
     monitor().Encoder(3).EncodeJobs() << shellJob(QStringLiteral("exit 0"));
@@ -398,7 +416,7 @@ TEST_F(BatchMonitorTest, FailedStartsLeaveEverythingIdle) {
     EXPECT_EQ(toStd(FBench.FHost.calls), toStd({"normal view", "encode on", "tray off"}));
     EXPECT_EQ(toStd(FBench.FPrompt.messages), toStd({"Cannot build the command lines of a.mkv"}));
     EXPECT_TRUE(mainLogHas(QStringLiteral("Conversion could not start: ")));
-    QTest::qWait(700);
+    tickPositionTimer();
     EXPECT_EQ(FBench.FRunsEnded, 0);
     EXPECT_TRUE(FBench.FSession.requests.isEmpty());
 }

@@ -28,7 +28,8 @@ protected:
         ASSERT_TRUE(branding.Load(TBranding::BrandingFilePath(test::outDir())));
         FAppData = FRoot.filePath(QStringLiteral("data/") + branding.applicationTitle());
         QDir().mkpath(FAppData);
-        for (const char* folder : {"home", "tmp", "config", "out", "src"})
+        FEnvironment = test::isolatedHome(FRoot.path());
+        for (const char* folder : {"out", "src"})
             QDir().mkpath(FRoot.filePath(QLatin1String(folder)));
         FClip = test::makeClip(FRoot.filePath(QStringLiteral("src/clip one.mkv")), 1);
     }
@@ -53,13 +54,7 @@ protected:
 
     TCliResult cli(const QStringList& arguments) {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), FRoot.filePath(QStringLiteral("home")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), FRoot.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           FRoot.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("TMPDIR"), FRoot.filePath(QStringLiteral("tmp")));
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(FEnvironment);
         process.start(test::builtProgram(QStringLiteral("brivantor-cli")),
                       QStringList{QStringLiteral("commands")} + arguments);
         process.closeWriteChannel();
@@ -73,6 +68,7 @@ protected:
     }
 
     QTemporaryDir FRoot;
+    QProcessEnvironment FEnvironment;
     QString FAppData;
     QString FClip;
 };

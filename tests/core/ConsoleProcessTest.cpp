@@ -67,13 +67,14 @@ void runToEnd(TConsoleProcess& process) {
     ASSERT_TRUE(process.waitForFinished(60000));
 }
 
-TEST(ConsoleProcessTest, CutsLinesAndStatusRewritesAcrossReads) {
+TEST(ConsoleProcessTest, CutsLinesAndStatusRewritesOfARealChild) {
     TConsoleProcess process;
     TRecorder recorder(process);
-    // The pauses make the status line and the "\r\n" arrive in separate reads.
-    setScript(process, QStringLiteral("printf 'alpha\\n'; printf ' 10%%\\r'; sleep 0.05; "
-                                      "printf ' 2'; sleep 0.05; printf '0%%\\r'; "
-                                      "printf 'done\\r\\n'; printf 'split\\r'; sleep 0.05; "
+    // How the pipe splits the output is the cutter's business (LineCutterTest); this is the
+    // whole path from a child's output to the events and the screen.
+    setScript(process, QStringLiteral("printf 'alpha\\n'; printf ' 10%%\\r'; "
+                                      "printf ' 2'; printf '0%%\\r'; "
+                                      "printf 'done\\r\\n'; printf 'split\\r'; "
                                       "printf '\\nafter\\n\\n'; printf '\\r\\rwin\\r\\n'; "
                                       "printf 'tail'; exit 3"));
     runToEnd(process);
@@ -166,14 +167,6 @@ TEST(ConsoleProcessTest, CapturesMegabytesOfOutputInOrder) {
     EXPECT_EQ(process.consoleOutput().size(), LineCount + 1);
 }
 
-bool processGone(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
-}
-
 TEST(ConsoleProcessTest, KillEndsTheChildAndItsHelpersWithExitCodeZero) {
     TConsoleProcess process;
     TRecorder recorder(process);
@@ -193,7 +186,7 @@ TEST(ConsoleProcessTest, KillEndsTheChildAndItsHelpersWithExitCodeZero) {
     EXPECT_EQ(recorder.exitCode, 0);
     EXPECT_EQ(recorder.finishedCount, 1);
     EXPECT_EQ(process.processId(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return processGone(helper); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::processEnded(helper); }, 5000));
 }
 
 // Fields of /proc/<pid>/stat after the command name: state, ppid, pgrp, session, tty_nr.

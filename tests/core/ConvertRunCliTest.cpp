@@ -22,13 +22,24 @@ class ConvertRunCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FHome.isValid());
-        for (const char* folder : {"data/Brivantor", "tmp", "Documents", "Out"})
+        FEnvironment = isolatedHome(FHome.path());
+        for (const char* folder : {"data/Brivantor", "Out"})
             QDir().mkpath(path(QString::fromLatin1(folder)));
-        FEnvironment = QProcessEnvironment::systemEnvironment();
-        FEnvironment.insert(QStringLiteral("HOME"), FHome.path());
-        FEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-        FEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-        FEnvironment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
+    }
+
+    // FFmpeg found first on PATH reads its input at the input's own pace, so an encode of a
+    // long source lasts as long as the source plays however fast the machine is, and a signal
+    // always finds it running.
+    void pacedEncoder() {
+        const QString ffmpeg = toolOnPath(QStringLiteral("ffmpeg"));
+        ASSERT_FALSE(ffmpeg.isEmpty());
+        QDir().mkpath(path(QStringLiteral("bin")));
+        const QString wrapper =
+            writeTextFile(path(QStringLiteral("bin/ffmpeg")),
+                          QStringLiteral("#!/bin/sh\nexec '%1' -re \"$@\"\n").arg(ffmpeg));
+        QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        FEnvironment.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")) + QLatin1Char(':') +
+                                                        FEnvironment.value(QStringLiteral("PATH")));
     }
 
     QString path(const QString& relative) const { return FHome.filePath(relative); }
@@ -61,11 +72,12 @@ protected:
         return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
     }
 
-    // A source that takes a few seconds to encode, so a run can be interrupted.
+    // A source that plays for a minute; with the paced encoder a run is still busy with it
+    // when the test interrupts it.
     QString makeLongSource() {
         return makeMedia(path(QStringLiteral("long.mp4")),
                          {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                          QStringLiteral("testsrc=size=640x480:rate=25:duration=40"),
+                          QStringLiteral("testsrc=size=160x120:rate=25:duration=60"),
                           QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
                           QStringLiteral("10")});
     }
@@ -123,6 +135,7 @@ TEST_F(ConvertRunCliTest, FailedOutputMakesTheExitCodeNonZero) {
 
 TEST_F(ConvertRunCliTest, CtrlCStopsLikeStop) {
     saveSettings(4, 0);
+    pacedEncoder();
     const QString source = makeLongSource();
     const QByteArray digest = fileDigest(source);
     QProcess cli;
@@ -142,40 +155,16 @@ TEST_F(ConvertRunCliTest, CtrlCStopsLikeStop) {
     EXPECT_EQ(fileDigest(source), digest);
 }
 
-// The processes whose parent is `parent`, read from /proc.
-QList<qint64> childrenOf(qint64 parent) {
-    QList<qint64> children;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isProcess = false;
-        const qint64 pid = entry.toLongLong(&isProcess);
-        if (!isProcess)
-            continue;
-        const QString stat = readTextFile(QStringLiteral("/proc/%1/stat").arg(pid));
-        // pid (name) state ppid ...: the name may hold blanks, so read after its last ')'.
-        const QStringList fields =
-            stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
-        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
-            children << pid;
-    }
-    return children;
-}
-
-// Gone, or a zombie waiting for whoever adopted it.
-bool hasEnded(qint64 pid) {
-    const QString stat = readTextFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    return stat.isEmpty() ||
-           stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).startsWith(QLatin1Char('Z'));
-}
-
 TEST_F(ConvertRunCliTest, AKilledCliTakesItsEncodersAlong) {
     saveSettings(4, 0);
+    pacedEncoder();
     const QString source = makeLongSource();
     QProcess cli;
     start(cli, {source});
     QList<qint64> encoders;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            encoders = childrenOf(cli.processId());
+            encoders = childProcesses(cli.processId());
             return !encoders.isEmpty() && !outputs().isEmpty();
         },
         60000))
@@ -184,7 +173,7 @@ TEST_F(ConvertRunCliTest, AKilledCliTakesItsEncodersAlong) {
     ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
     ASSERT_TRUE(cli.waitForFinished(30000));
     for (const qint64 encoder : encoders)
-        EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(encoder); }, 10000)) << encoder;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return processEnded(encoder); }, 10000)) << encoder;
 }
 
 } // namespace

@@ -10,10 +10,10 @@
 #include "settings/ProgramSettings.h"
 #include "sources/SourceList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -114,7 +114,11 @@ TEST_F(ConvertRunTest, FFmpegBatchOfFiveSourcesOverTwoProcesses) {
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(FBench.FList.Row(row).State, QStringLiteral("Done"));
     EXPECT_EQ(FBench.FHost.progress.last(), QStringLiteral("5/5"));
-    QTest::qWait(700);
+    // Later ticks of the position timer find the run over.
+    for (int tick = 0; tick < 4; ++tick) {
+        monitor.PositionTimerTimer();
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(FBench.FRunsEnded, 1);
     EXPECT_EQ(mainLogCount(QStringLiteral("Encoding took ")), 1);
 }

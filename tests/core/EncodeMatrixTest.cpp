@@ -11,9 +11,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 using namespace brivantor;
 
@@ -121,7 +123,7 @@ protected:
             "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
             "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, "
             "Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, "
-            "Encoding\nStyle: Default,DejaVu Sans,24,&H00FFFFFF,&H000000FF,&H00000000,"
+            "Encoding\nStyle: Default,Beteckna,24,&H00FFFFFF,&H000000FF,&H00000000,"
             "&H00000000,0,0,0,0,100,100,0,0,1,1,0,2,10,10,10,1\n\n[Events]\nFormat: Layer, Start, "
             "End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\nDialogue: "
             "0,0:00:00.00,0:00:01.00,Default,,0,0,0,,Hello\n");
@@ -129,8 +131,8 @@ protected:
 
     void SetUp() override {
         TBatchFixture::SetUp();
-        program.SetFontList({{QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
-                              QStringLiteral("DejaVu Sans")}});
+        program.SetFontList({{test::testDataFile(QStringLiteral("fonts/Beteckna.ttf")),
+                              QStringLiteral("Beteckna")}});
         ASSERT_TRUE(QFileInfo::exists(program.FFontInfos.at(0).FontFilePath));
     }
 
@@ -273,16 +275,20 @@ protected:
         }
     }
 
-    // Pixels brighter than the gray clip in frame 12: what a burnt-in subtitle adds.
-    static int brightPixels(const QString& file) {
+    // Pixels brighter than the gray clip in frame 12: what a burnt-in subtitle adds. Nothing
+    // when FFmpeg cannot give that frame, so a broken output never counts as "no subtitle".
+    static std::optional<int> brightPixels(const QString& file) {
         QProcess process;
         process.start(QStringLiteral("ffmpeg"),
                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
                        QStringLiteral("-vf"), QStringLiteral("select=eq(n\\,12),format=gray"),
                        QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
                        QStringLiteral("rawvideo"), QStringLiteral("-")});
-        process.waitForFinished(60000);
+        const bool ended = process.waitForFinished(60000);
         const QByteArray pixels = process.readAllStandardOutput();
+        if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
+            pixels.isEmpty())
+            return std::nullopt;
         int bright = 0;
         for (const char pixel : pixels)
             bright += static_cast<unsigned char>(pixel) > 200 ? 1 : 0;
@@ -303,10 +309,12 @@ protected:
             EXPECT_EQ(probe.audioCodec, QLatin1String(c.audioCodec)) << output.toStdString();
             checkEffects(c, probe, output);
             if (c.subtitlePixels >= 0) {
+                const std::optional<int> bright = brightPixels(output);
+                ASSERT_TRUE(bright.has_value()) << "no frame 12 in " << output.toStdString();
                 if (c.subtitlePixels == 0)
-                    EXPECT_EQ(brightPixels(output), 0);
+                    EXPECT_EQ(*bright, 0);
                 else
-                    EXPECT_GE(brightPixels(output), c.subtitlePixels);
+                    EXPECT_GE(*bright, c.subtitlePixels);
             }
             for (const QString& temporary : core->FTempFilesToDelete) {
                 if (!temporary.endsWith(QLatin1Char('/')) &&

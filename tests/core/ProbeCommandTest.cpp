@@ -36,9 +36,7 @@ protected:
     // Runs the command with its settings (and nothing else of the user's) in a folder of its own.
     TCliResult probe(const QStringList& arguments) {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(isolatedHome(home.path()));
         process.start(builtProgram(QStringLiteral("brivantor-cli")),
                       QStringList{QStringLiteral("probe")} + arguments);
         process.waitForFinished(60000);
@@ -79,8 +77,8 @@ TEST_F(ProbeCommandTest, JsonHoldsTheAcceptedSourcesAndStderrNamesTheOthers) {
 }
 
 TEST_F(ProbeCommandTest, ListFileAndDefaultLanguageSettingInTextOutput) {
-    QDir().mkpath(home.filePath(QStringLiteral("Brivantor")));
-    writeTextFile(home.filePath(QStringLiteral("Brivantor/Settings.ini")),
+    QDir().mkpath(home.filePath(QStringLiteral("data/Brivantor")));
+    writeTextFile(home.filePath(QStringLiteral("data/Brivantor/Settings.ini")),
                   QStringLiteral("[options]\ndefaud=german;ger\n"));
     const QString list = writeTextFile(home.filePath(QStringLiteral("list.txt")),
                                        twoAudio + QLatin1Char('\n') + engGer + QLatin1Char('\n'));

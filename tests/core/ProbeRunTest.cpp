@@ -3,8 +3,11 @@
 #include "TestSupport.h"
 #include "sources/FileInfoExtractor.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -102,15 +105,34 @@ TEST_F(ProbeRunTest, ResultsOfTheLastFileAreClearedByTheNextStart) {
     EXPECT_EQ(probe.FileName(), garbage);
 }
 
+// Stand-ins for both tools that never end on their own: only Stop can end them.
 TEST_F(ProbeRunTest, StopEndsBothToolsAndDoneStillComes) {
-    QSignalSpy done(&probe, &TFileInfoExtractor::done);
-    ASSERT_TRUE(probe.Start(twoAudio));
-    probe.Stop();
+    const QString hanging = writeTextFile(folder->path() + QStringLiteral("/hanging-tool"),
+                                          QStringLiteral("#!/bin/sh\nexec sleep 600\n"));
+    QFile::setPermissions(hanging, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TFileInfoExtractor stuck(hanging, hanging);
+    QSignalSpy done(&stuck, &TFileInfoExtractor::done);
+    const QList<qint64> before = childProcesses(QCoreApplication::applicationPid());
+    ASSERT_TRUE(stuck.Start(twoAudio)) << stuck.errorString().toStdString();
+    QList<qint64> tools = childProcesses(QCoreApplication::applicationPid());
+    for (const qint64 pid : before)
+        tools.removeAll(pid);
+    ASSERT_EQ(tools.size(), 2);
+    EXPECT_FALSE(done.wait(300)) << "the stand-ins do not end by themselves";
+    EXPECT_TRUE(stuck.IsBusy());
+
+    stuck.Stop();
     ASSERT_TRUE(done.wait(10000));
-    EXPECT_FALSE(probe.IsBusy());
-    // The probe can be used again at once.
-    probeFile(audioOnly);
-    EXPECT_EQ(probe.AudioStreams().size(), 1);
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_FALSE(stuck.IsBusy());
+    for (const qint64 tool : tools)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return processEnded(tool); }, 10000)) << tool;
+
+    // The same probe runs again at once.
+    ASSERT_TRUE(stuck.Start(twoAudio));
+    stuck.Stop();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(done.count(), 2);
 }
 
 TEST_F(ProbeRunTest, AToolThatCannotStartFailsTheStartAndLeavesNothingRunning) {

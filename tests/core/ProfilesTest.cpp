@@ -250,18 +250,14 @@ TEST(ProfilesCommand, ListsTheNamesInListOrder) {
     if (!QFileInfo::exists(cli))
         GTEST_SKIP() << "brivantor-cli is not built";
     QTemporaryDir home;
-    const bool hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("Brivantor"));
-    test::writeTextFile(home.filePath(QStringLiteral("Brivantor/[User] Mine.pdo")), "[Main]\n");
-    const test::TRunResult result = test::runProgram(cli, {QStringLiteral("profiles")});
-    if (hadData)
-        qputenv("XDG_DATA_HOME", oldData);
-    else
-        qunsetenv("XDG_DATA_HOME");
+    const QProcessEnvironment environment = test::isolatedHome(home.path());
+    QDir(home.path()).mkpath(QStringLiteral("data/Brivantor"));
+    test::writeTextFile(home.filePath(QStringLiteral("data/Brivantor/[User] Mine.pdo")),
+                        "[Main]\n");
+    const test::TRunResult result =
+        test::runProgram(cli, {QStringLiteral("profiles")}, {}, 120000, environment);
 
-    const TProfiles profiles(test::outDir(), home.filePath(QStringLiteral("Brivantor")));
+    const TProfiles profiles(test::outDir(), home.filePath(QStringLiteral("data/Brivantor")));
     const QStringList expected = profiles.ListProfiles().value_or(QStringList());
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_EQ(result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);

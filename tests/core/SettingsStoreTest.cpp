@@ -239,21 +239,18 @@ TEST_F(ProgramSettingsStore, WithNoStoredFontARegularSansFontIsChosen) {
 }
 
 TEST(FontList, ListsTheTrueTypeFilesOfAFolderWithTheirNames) {
-    const TFontInfoList system = TFontList::LoadFontList();
-    if (system.isEmpty())
-        GTEST_SKIP() << "no TrueType font installed";
+    const QString font = test::testDataFile(QStringLiteral("fonts/Beteckna.ttf"));
     QTemporaryDir dir;
-    const TFontInfoPair& first = system.first();
-    ASSERT_TRUE(QFile::copy(first.FontFilePath, dir.filePath(QStringLiteral("zeta.ttf"))));
-    ASSERT_TRUE(QFile::copy(first.FontFilePath, dir.filePath(QStringLiteral("alpha.TTF"))));
+    ASSERT_TRUE(QFile::copy(font, dir.filePath(QStringLiteral("zeta.ttf"))));
+    ASSERT_TRUE(QFile::copy(font, dir.filePath(QStringLiteral("alpha.TTF"))));
     test::writeTextFile(dir.filePath(QStringLiteral("readme.txt")), "not a font");
 
     const TFontInfoList fonts = TFontList::LoadFontList({dir.path()});
     ASSERT_EQ(fonts.size(), 2);
     EXPECT_EQ(fonts.at(0).FontFilePath, dir.filePath(QStringLiteral("alpha.TTF")));
     EXPECT_EQ(fonts.at(1).FontFilePath, dir.filePath(QStringLiteral("zeta.ttf")));
-    EXPECT_EQ(fonts.at(1).FontName, first.FontName);
-    EXPECT_FALSE(fonts.at(1).FontName.isEmpty());
+    EXPECT_EQ(fonts.at(0).FontName, QStringLiteral("Beteckna"));
+    EXPECT_EQ(fonts.at(1).FontName, QStringLiteral("Beteckna"));
 
     QTemporaryDir empty;
     EXPECT_TRUE(TFontList::LoadFontList({empty.path()}).isEmpty());

@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <memory>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace brivantor;
@@ -267,14 +269,43 @@ TEST_F(SourceAdderTest, AddFolderTreeSearchesEverySubfolderOnce) {
     EXPECT_TRUE(logged(QStringLiteral("Cannot read folder: ") + missing));
 }
 
+// Root lists every folder whatever its permission bits, through two capabilities. Taking them
+// out of this thread's effective set (they stay permitted, so they come back at the end) makes
+// a locked folder unreadable for root too, as it is for everybody else; for other users this
+// changes nothing.
+class TWithoutReadOverride {
+public:
+    TWithoutReadOverride() {
+        if (::syscall(SYS_capget, &FHeader, FSaved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {FSaved[0], FSaved[1]};
+        reduced[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+        FActive = ::syscall(SYS_capset, &FHeader, reduced) == 0;
+    }
+    ~TWithoutReadOverride() {
+        if (FActive)
+            ::syscall(SYS_capset, &FHeader, FSaved);
+    }
+    TWithoutReadOverride(const TWithoutReadOverride&) = delete;
+    TWithoutReadOverride& operator=(const TWithoutReadOverride&) = delete;
+
+private:
+    __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct FSaved[2]{};
+    bool FActive = false;
+};
+
 TEST_F(SourceAdderTest, AnUnreadableFolderInATreeIsLoggedAndPassedOver) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "every folder is readable for root";
     const QString kept = copyAs(clip, QStringLiteral("tree/kept.mp4"));
     copyAs(clip, QStringLiteral("tree/locked/hidden.mp4"));
     const QString locked = work.filePath(QStringLiteral("tree/locked"));
     QFile::setPermissions(locked, QFileDevice::Permissions());
-    adder.AddFolderTree(work.filePath(QStringLiteral("tree")));
+    {
+        const TWithoutReadOverride asAnyUser;
+        ASSERT_FALSE(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() > 0)
+            << "the locked folder can still be listed";
+        adder.AddFolderTree(work.filePath(QStringLiteral("tree")));
+    }
     QFile::setPermissions(locked,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(listedPaths(), QStringList{kept});

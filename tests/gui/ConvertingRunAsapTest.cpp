@@ -24,7 +24,8 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(FHome.isValid());
-        for (const char* folder : {"data/Brivantor", "tmp", "Documents", "Out", "bin"})
+        FEnvironment = test::isolatedHome(FHome.path());
+        for (const char* folder : {"data/Brivantor", "Out", "bin"})
             QDir().mkpath(path(QString::fromLatin1(folder)));
         StartServer();
     }
@@ -69,6 +70,7 @@ protected:
     }
 
     QTemporaryDir FHome;
+    QProcessEnvironment FEnvironment;
     QString FDisplay;
     QProcess FServer;
     QProcess FProgram;
@@ -87,13 +89,9 @@ TEST_F(ConvertingRunAsap, ConvertsTheListWithoutTheUser) {
     const QString source = test::makeClip(path(QStringLiteral("clip.mp4")), 1);
     const QString list = test::writeTextFile(path(QStringLiteral("LIST.txt")), source + '\n');
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = FEnvironment;
     environment.insert(QStringLiteral("DISPLAY"), FDisplay);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("HOME"), FHome.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-    environment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")) + QLatin1Char(':') +
                                                    environment.value(QStringLiteral("PATH")));
     FProgram.setProcessEnvironment(environment);

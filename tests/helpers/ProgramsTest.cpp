@@ -28,10 +28,8 @@ TEST(Programs, CliToolsReportsMissingToolsInOrder) {
     ASSERT_TRUE(QFile::copy(test::builtProgram(QStringLiteral("vcinfo.dll")),
                             folder.filePath(QStringLiteral("vcinfo.dll"))));
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = test::isolatedHome(folder.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("PATH"), folder.filePath(QStringLiteral("nothing")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("TMPDIR"), folder.path());
     process.setProcessEnvironment(environment);
     process.start(program, {QStringLiteral("tools")});
     ASSERT_TRUE(process.waitForFinished(30000));

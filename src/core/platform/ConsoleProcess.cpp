@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,12 +31,18 @@ constexpr int IoprioClassShift = 13;
 constexpr int NiceIdle = 19;
 
 // Runs in the child between fork and exec, so only async-signal-safe calls are allowed here.
-void setUpChild(bool idle) {
+void setUpChild(bool idle, pid_t parent) {
     // A session of its own: no controlling terminal, and a process group `kill()` can end.
     ::setsid();
     if (idle) {
         ::setpriority(PRIO_PROCESS, 0, NiceIdle);
         ::syscall(SYS_ioprio_set, IoprioWhoProcess, 0, IoprioClassIdle << IoprioClassShift);
+        // A tool working for us must not outlive us, even when we are killed outright: FFmpeg
+        // ignores SIGPIPE and would encode to its end with nobody reading. A parent that died
+        // before this call is caught by the check after it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
     }
 }
 
@@ -52,10 +59,6 @@ QString decodeLine(const QByteArray& bytes) {
                                                      QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder(bytes);
     return decoder.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
-bool isLineBreak(char c) {
-    return c == '\n' || c == '\r';
 }
 
 } // namespace
@@ -84,11 +87,10 @@ bool TConsoleProcess::run() {
         return false;
     }
     FConsoleOutput.clear();
-    FPending.clear();
+    FCutter.clear();
     FErrorOutput.clear();
     FPendingError.clear();
     FKilled = false;
-    FLineHasEvent = false;
     std::optional<QStringList> command = resolveCommand();
     if (!command)
         return false;
@@ -154,7 +156,8 @@ void TConsoleProcess::prepareChild() {
     }
     FProcess->setWorkingDirectory(FWorkingDirectory);
     const bool idle = FPriority == TProcessPriority::Idle;
-    FProcess->setChildProcessModifier([idle] { setUpChild(idle); });
+    const pid_t parent = ::getpid();
+    FProcess->setChildProcessModifier([idle, parent] { setUpChild(idle, parent); });
 }
 
 bool TConsoleProcess::startChild(const QString& program, const QStringList& arguments) {
@@ -218,7 +221,7 @@ bool TConsoleProcess::waitForFinished(int timeoutMs) {
 
 void TConsoleProcess::handleReadyRead() {
     // Output that arrives while `run()` still waits for the start is kept for the first events.
-    FPending += FProcess->readAllStandardOutput();
+    FCutter.append(FProcess->readAllStandardOutput());
     if (FRunning)
         emitPending(false);
 }
@@ -266,7 +269,7 @@ void TConsoleProcess::handleError(QProcess::ProcessError error) {
 }
 
 void TConsoleProcess::endRun(int exitCode) {
-    FPending += FProcess->readAllStandardOutput();
+    FCutter.append(FProcess->readAllStandardOutput());
     if (FCaptureMode == TCaptureMode::StandardOutputOnly) {
         FPendingError += FProcess->readAllStandardError();
         appendErrorLines(true);
@@ -276,39 +279,14 @@ void TConsoleProcess::endRun(int exitCode) {
     Q_EMIT finished(exitCode);
 }
 
-// Cuts the pending bytes into events. Each segment leaves the buffer and the state is updated
-// before its event is emitted, so a handler that re-enters (for example by waiting) sees a
-// consistent state and the order of events is kept.
+// Each segment has left the cutter before its event is emitted, so a handler that re-enters
+// (for example by waiting) sees a consistent state and the order of events is kept.
 void TConsoleProcess::emitPending(bool flushPartial) {
-    for (;;) {
-        const char* begin = FPending.constData();
-        const char* end = begin + FPending.size();
-        const char* stop = std::find_if(begin, end, isLineBreak);
-        if (stop == end)
-            break;
-        const bool lineEnd = *stop == '\n';
-        const qsizetype length = stop - begin;
-        const QByteArray segment = FPending.first(length);
-        FPending.remove(0, length + 1);
-        const bool startsNewLine = !FLineHasEvent;
-        if (lineEnd) {
-            FLineHasEvent = false;
-            // The "\n" of a "\r\n": the line was delivered with its "\r".
-            if (segment.isEmpty() && !startsNewLine)
-                continue;
-        } else {
-            // A "\r" at the start of a line moves nothing.
-            if (segment.isEmpty())
-                continue;
-            FLineHasEvent = true;
-        }
-        deliver(segment, startsNewLine);
-    }
-    if (flushPartial && !FPending.isEmpty()) {
-        const QByteArray segment = std::exchange(FPending, QByteArray());
-        const bool startsNewLine = !FLineHasEvent;
-        FLineHasEvent = false;
-        deliver(segment, startsNewLine);
+    while (const std::optional<TLineSegment> segment = FCutter.next())
+        deliver(segment->bytes, segment->startsNewLine);
+    if (flushPartial) {
+        if (const std::optional<TLineSegment> rest = FCutter.flush())
+            deliver(rest->bytes, rest->startsNewLine);
     }
 }
 

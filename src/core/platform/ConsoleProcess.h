@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineCutter.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QProcess>
@@ -23,7 +25,8 @@ enum class TCaptureMode { Merged, StandardOutputOnly };
 // The child runs in a session of its own with no controlling terminal and a pipe as standard
 // input, so a Ctrl+C typed in the terminal that started us never reaches it; `kill()` kills the
 // child's whole process group. With `TProcessPriority::Idle` the child runs at nice 19 with the
-// idle I/O class.
+// idle I/O class, and the kernel kills it when the thread that started it ends, so a tool never
+// outlives a killed program; a child at normal priority (a sound being played) may.
 //
 // Output is cut into events: one per line ended by "\n" (a "\r\n" ends a line once) and one per
 // status line that the tool rewrites with a lone "\r"; `startsNewLine` tells whether the event
@@ -114,13 +117,11 @@ private:
     QByteArray FPendingError;
     QString FErrorString;
     // Bytes read but not yet cut into events.
-    QByteArray FPending;
+    TLineCutter FCutter;
     // True between a successful `run()` and `finished`: events of a child are only delivered
     // in that span.
     bool FRunning = false;
     bool FKilled = false;
-    // The current terminal line already produced an event (a status segment ended by "\r").
-    bool FLineHasEvent = false;
 };
 
 } // namespace brivantor

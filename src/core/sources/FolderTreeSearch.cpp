@@ -3,12 +3,29 @@
 #include "sources/SourceExtensions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <dirent.h>
 
 namespace brivantor {
+
+namespace {
+
+// Permission bits and access(2) may allow what listing then refuses (root without its override
+// capabilities, a security module, a file system that says no), and a refused listing reads as
+// an empty folder: only opening the folder tells.
+bool canList(const QString& folder) {
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (listing == nullptr)
+        return false;
+    ::closedir(listing);
+    return true;
+}
+
+} // namespace
 
 bool TFolderTreeSearch::Run(const QString& root) {
     QStringList pending{root};
@@ -25,7 +42,7 @@ bool TFolderTreeSearch::Run(const QString& root) {
             continue;
         }
         visited.insert(canonical);
-        if (!folderInfo.isDir() || !folderInfo.isReadable() || !folderInfo.isExecutable()) {
+        if (!folderInfo.isDir() || !folderInfo.isExecutable() || !canList(folder)) {
             FHandlers.unreadable(folder);
             continue;
         }
