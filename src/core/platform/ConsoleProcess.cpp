@@ -234,9 +234,9 @@ void TConsoleProcess::handleReadyReadError() {
 // Standard error is read as plain lines; a "\r" ends a line there too.
 void TConsoleProcess::appendErrorLines(bool flushPartial) {
     for (;;) {
-        const qsizetype stop =
-            std::find_if(FPendingError.cbegin(), FPendingError.cend(), isLineBreak) -
-            FPendingError.cbegin();
+        const qsizetype stop = std::find_if(FPendingError.cbegin(), FPendingError.cend(),
+                                            [](char c) { return c == '\n' || c == '\r'; }) -
+                               FPendingError.cbegin();
         if (stop == FPendingError.size())
             break;
         const QByteArray line = FPendingError.first(stop);
