@@ -39,17 +39,21 @@ void setUpChild(bool idle) {
     }
 }
 
-bool isAscii(const QByteArray& bytes) {
+constexpr QByteArrayView kUtf8ByteOrderMark("\xEF\xBB\xBF");
+
+bool isAscii(QByteArrayView bytes) {
     return std::all_of(bytes.cbegin(), bytes.cend(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Tools print UTF-8 nowadays, but older ones and file names may still come as 8-bit text.
-QString decodeLine(const QByteArray& bytes) {
+// Tools print UTF-8 nowadays, but older ones and file names may still come as 8-bit text. A
+// byte-order mark (a tool echoing a file saved with one) is no part of the line.
+QString decodeLine(QByteArrayView bytes) {
+    if (bytes.startsWith(kUtf8ByteOrderMark))
+        bytes = bytes.sliced(kUtf8ByteOrderMark.size());
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
     return decoder.hasError() ? QString::fromLatin1(bytes) : text;
 }
@@ -83,6 +87,8 @@ bool TConsoleProcess::run() {
     }
     FConsoleOutput.clear();
     FPending.clear();
+    FPendingStart = 0;
+    FScanned = 0;
     FKilled = false;
     FLineHasEvent = false;
     std::optional<QStringList> command = resolveCommand();
@@ -246,18 +252,20 @@ void TConsoleProcess::endRun(int exitCode) {
 
 // Cuts the pending bytes into events. Each segment leaves the buffer and the state is updated
 // before its event is emitted, so a handler that re-enters (for example by waiting) sees a
-// consistent state and the order of events is kept.
+// consistent state and the order of events is kept. Delivered bytes are only skipped over and
+// the bytes known to hold no line break are not searched again, so a tool that prints megabytes
+// without a break costs one pass over them, not one per read.
 void TConsoleProcess::emitPending(bool flushPartial) {
     for (;;) {
-        const char* begin = FPending.constData();
-        const char* end = begin + FPending.size();
-        const char* stop = std::find_if(begin, end, isLineBreak);
+        const char* data = FPending.constData();
+        const char* end = data + FPending.size();
+        const char* stop = std::find_if(data + FScanned, end, isLineBreak);
+        FScanned = stop - data;
         if (stop == end)
             break;
         const bool lineEnd = *stop == '\n';
-        const qsizetype length = stop - begin;
-        const QByteArray segment = FPending.first(length);
-        FPending.remove(0, length + 1);
+        const QByteArray segment(data + FPendingStart, stop - data - FPendingStart);
+        FPendingStart = FScanned = stop - data + 1;
         const bool startsNewLine = !FLineHasEvent;
         if (lineEnd) {
             FLineHasEvent = false;
@@ -272,12 +280,20 @@ void TConsoleProcess::emitPending(bool flushPartial) {
         }
         deliver(segment, startsNewLine);
     }
+    dropDelivered();
     if (flushPartial && !FPending.isEmpty()) {
         const QByteArray segment = std::exchange(FPending, QByteArray());
+        FScanned = 0;
         const bool startsNewLine = !FLineHasEvent;
         FLineHasEvent = false;
         deliver(segment, startsNewLine);
     }
+}
+
+void TConsoleProcess::dropDelivered() {
+    FPending.remove(0, FPendingStart);
+    FScanned -= FPendingStart;
+    FPendingStart = 0;
 }
 
 void TConsoleProcess::deliver(const QByteArray& bytes, bool startsNewLine) {

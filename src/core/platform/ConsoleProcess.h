@@ -94,6 +94,7 @@ private:
     void handleError(QProcess::ProcessError error);
     void endRun(int exitCode);
     void emitPending(bool flushPartial);
+    void dropDelivered();
     void deliver(const QByteArray& bytes, bool startsNewLine);
     void killGroup();
 
@@ -105,8 +106,12 @@ private:
     TCaptureMode FCaptureMode = TCaptureMode::Merged;
     QStringList FConsoleOutput;
     QString FErrorString;
-    // Bytes read but not yet cut into events.
+    // Bytes read but not yet cut into events, from `FPendingStart` on (what lies before it was
+    // delivered and is dropped when a scan ends).
     QByteArray FPending;
+    qsizetype FPendingStart = 0;
+    // Offset in `FPending` up to which there is no line break: where the next scan starts.
+    qsizetype FScanned = 0;
     // True between a successful `run()` and `finished`: events of a child are only delivered
     // in that span.
     bool FRunning = false;
