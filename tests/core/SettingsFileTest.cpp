@@ -106,7 +106,7 @@ TEST(SettingsFile, ValuesWithBlanksOrQuotesReadBackAsWritten) {
 
 // Files written by hand keep reading as they always did: blanks around a value go, and quotes
 // stay unless they were written to keep such blanks.
-TEST(SettingsFile, HandWrittenValuesReadAsBefore) {
+TEST(SettingsFile, HandWrittenValuesAreTrimmedAndKeepTheirQuotes) {
     QTemporaryDir folder;
     test::writeTextFile(settingsIn(folder), QStringLiteral("[Options]\n"
                                                            "Out =  /srv/My Videos  \n"
