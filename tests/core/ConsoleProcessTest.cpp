@@ -102,12 +102,38 @@ TEST(ConsoleProcessTest, CutsLinesAndStatusRewritesOfARealChild) {
 TEST(ConsoleProcessTest, DecodesUtf8AndFallsBackToLatin1PerLine) {
     TConsoleProcess process;
     TRecorder recorder(process);
+    // A tool echoing a file saved with a byte-order mark prints the mark first.
     setScript(process, QStringLiteral("printf 'caf\\303\\251 \\342\\202\\254\\n'; "
-                                      "printf 'caf\\351\\n'; printf 'cut \\303'"));
+                                      "printf 'caf\\351\\n'; printf '\\357\\273\\277list\\n'; "
+                                      "printf '\\357\\273\\277caf\\351\\n'; printf 'cut \\303'"));
     runToEnd(process);
     EXPECT_EQ(recorder.events, (TEvents{{"caf\xc3\xa9 \xe2\x82\xac", true},
                                         {"caf\xc3\xa9", true},
+                                        {"list", true},
+                                        {"caf\xc3\xa9", true},
                                         {"cut \xc3\x83", true}}));
+}
+
+// A handler that waits inside an event (as the probe's callers do) sees the rest of the output
+// delivered from within its wait, once each and in order, and nothing after `finished`.
+TEST(ConsoleProcessTest, HandlerThatWaitsInsideAnEventKeepsTheOrder) {
+    TConsoleProcess process;
+    TRecorder recorder(process);
+    bool waited = false;
+    QObject::connect(&process, &TConsoleProcess::lineRead, [&](const QString& text, bool) {
+        if (text == QLatin1String("a") && !waited) {
+            waited = true;
+            process.waitForFinished(60000);
+        }
+    });
+    setScript(process, QStringLiteral("printf 'a\\nb\\rb2\\r'; sleep 0.2; printf '\\nc\\nd\\ne'"));
+    runToEnd(process);
+    EXPECT_EQ(
+        recorder.events,
+        (TEvents{{"a", true}, {"b", true}, {"b2", false}, {"c", true}, {"d", true}, {"e", true}}));
+    EXPECT_EQ(recorder.finishedCount, 1);
+    EXPECT_FALSE(recorder.lineAfterFinished);
+    EXPECT_EQ(toStd(process.consoleOutput()), (std::vector<std::string>{"a", "b2", "c", "d", "e"}));
 }
 
 TEST(ConsoleProcessTest, ReportsExitCodes) {

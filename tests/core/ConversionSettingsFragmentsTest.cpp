@@ -44,27 +44,6 @@ TEST(ThreadCMD, SpreadsTheCoresOverTheProcesses) {
     }
 }
 
-TEST(CreateDeintCMD, GivesTheMEncoderFilterOrTheFFmpegSwitch) {
-    ConversionSettings s;
-    s.EncoderIndex = enMEncoder;
-    const char* filters[] = {"yadif=0,", "yadif=1:1,", "yadif=3:1,", "pp=lb,",    "pp=li,",
-                             "pp=md,",   "pp=ci,",     "kerndeint,", "lavcdeint,"};
-    for (int row = 0; row < 9; ++row) {
-        s.DeintMethodIndex = row;
-        EXPECT_EQ(CreateDeintCMD(false, s), filters[row]);
-    }
-    s.DeintMethodIndex = -1;
-    EXPECT_EQ(CreateDeintCMD(false, s), "");
-
-    s.EncoderIndex = enFFMpeg;
-    for (int row : {-1, 0, 5}) {
-        s.DeintMethodIndex = row;
-        EXPECT_EQ(CreateDeintCMD(false, s), " -deinterlace ");
-    }
-    s.DeintMethodIndex = 3;
-    EXPECT_EQ(CreateDeintCMD(true, s), "pp=lb,") << "the preview always gets the MEncoder text";
-}
-
 TEST(FrameSize, ReadsTheVideoStreamOrFallsBack) {
     ASSERT_TRUE(TMediaInfoLibrary::instance().load(test::outDir()))
         << TMediaInfoLibrary::instance().errorText().toStdString();

@@ -3,8 +3,11 @@
 // builds, and checks that every expected output plays for the expected time. Slow on purpose:
 // select it with `ctest -R EncodeMatrix`, leave it out with `ctest -E EncodeMatrix`.
 #include "BatchBuilderFixture.h"
+#include "cmdline/DownloadConvertCommand.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/MediaInfoLibrary.h"
+#include "settings/Profile.h"
+#include "settings/SettingsFile.h"
 #include "sources/FileInfoExtractor.h"
 #include "sources/SourceAdder.h"
 
@@ -646,6 +649,79 @@ TEST_F(EncodeMatrixTest, MencoderPassesTrimmingFiltersAndSubtitles) {
         {"me embedded subtitle", "embedded", codecs(me, vcMpeg4, acMp3, ctAVI, subtitles(true)), 1,
          "mpeg4", "mp3", 10},
     });
+}
+
+// Where a profile starts from: the values of a profile file without keys and those of the
+// editor's "Reset Values" must encode with the encoder they name, at the size they show.
+TEST_F(EncodeMatrixTest, ProfileDefaultsEncodeAtTheSizeTheyShow) {
+    const auto apply = [](const TProfile& profile) {
+        return [profile](ConversionSettings& s, ProgramSettings&) { profile.ApplyTo(s); };
+    };
+    // The frame the profile's size row names.
+    const auto shownSize = [](const TProfile& profile) {
+        const QStringList sides = profile.VideoSize.split(QLatin1Char('x'));
+        return TEffects{sides.value(0).toInt(), sides.value(1).toInt()};
+    };
+    TProfile empty;
+    empty.Read(TSettingsFile(path(QStringLiteral("no such profile.pdo"))));
+    TProfile reset;
+    reset.ResetValues();
+    check({
+        expecting({"empty profile", "src", apply(empty), 1, "mpeg4", "mp3"}, shownSize(empty)),
+        expecting({"reset profile", "src", apply(reset), 1, "mpeg4", "mp3"}, shownSize(reset)),
+    });
+}
+
+// The conversion of downloaded files writes its own line; FFmpeg must take it as it stands.
+TEST_F(EncodeMatrixTest, DownloadConversionLinesPlay) {
+    const struct {
+        const char* name;
+        TChoose choose;
+        const char* videoCodec;
+        const char* audioCodec;
+    } cases[] = {
+        {"download defaults",
+         [](ConversionSettings& s, ProgramSettings&) { s.VideoCodecIndex = vcH264; }, "h264",
+         "mp3"},
+        {"download crf with a comma",
+         [](ConversionSettings& s, ProgramSettings&) {
+             s.VideoCodecIndex = vcH264;
+             s.X264Advanced = s.X264UseCRF = true;
+             s.X264CRF = QStringLiteral("20,5");
+             s.X264PresetIndex = 7;
+             s.VideoAspectIndex = 2;
+             s.VideoFPSIndex = 7;
+             s.CustomFFmpegVideoOn = true;
+             s.CustomFFmpegVideo = QStringLiteral("-g 50");
+             s.CustomFFmpegCommand = QStringLiteral("-map_metadata -1");
+         },
+         "h264", "mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings = ConversionSettings();
+        settings.OutputFolder = path(QStringLiteral("Out/") + QLatin1String(c.name));
+        settings.ContainerIndex = ctMP4;
+        settings.AudioCodecIndex = acMp3;
+        c.choose(settings, program);
+        const QString downloaded = settings.OutputFolder + QStringLiteral("/Downloaded/Clip.mkv");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(downloaded).path()));
+        ASSERT_TRUE(QFile::copy(FClips->filePath(QStringLiteral("src/src.mkv")), downloaded));
+        QString error;
+        const QString line =
+            TDownloadConvertCommand::CreateDownloadConvertCMD(settings, downloaded, &error);
+        ASSERT_FALSE(line.isEmpty()) << error.toStdString();
+        TEncodeJob job;
+        job.ProcessPath = core->tools().FFFMpegPath;
+        job.CommandLine = line;
+        runJob(job);
+        const QString output = TDownloadConvertCommand::OutputFile(settings, downloaded);
+        const TProbeResult probe = probeOutput(output);
+        EXPECT_TRUE(probe.ok) << probe.error.toStdString();
+        EXPECT_NEAR(probe.duration, 1, 0.35) << output.toStdString();
+        EXPECT_EQ(probe.videoCodec, QLatin1String(c.videoCodec));
+        EXPECT_EQ(probe.audioCodec, QLatin1String(c.audioCodec));
+    }
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST_F(FFmpegBuilderDownloadTest, VideoRowsAndTheirTails) {
         EXPECT_TRUE(line().contains(QStringLiteral("Clip.webm\" ") + QLatin1String(c.video)))
             << c.row << ": " << line().toStdString();
     }
-    // CRF exactly as typed, then the tail.
+    // CRF with a point whatever the locale's separator typed, then the tail.
     settings.VideoCodecIndex = vcH264;
     settings.X264Advanced = true;
     settings.X264UseCRF = true;
@@ -80,7 +80,7 @@ TEST_F(FFmpegBuilderDownloadTest, VideoRowsAndTheirTails) {
     settings.CustomFFmpegVideo = QStringLiteral("-g 50");
     settings.CustomFFmpegCommand = QStringLiteral("-map_metadata -1");
     EXPECT_TRUE(
-        line().contains(QStringLiteral("Clip.webm\" -map_metadata -1 -c:v libx264  -crf 20,5  "
+        line().contains(QStringLiteral("Clip.webm\" -map_metadata -1 -c:v libx264  -crf 20.5  "
                                        "-aspect 16:9  -r 25   -preset slow  -g 50 -f mp4 ")))
         << line().toStdString();
 }

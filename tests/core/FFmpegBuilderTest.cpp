@@ -325,7 +325,12 @@ TEST_F(FFmpegBuilderTest, ConstantBitrate) {
     settings.VideoCBR = true;
     EXPECT_TRUE(single().contains(QStringLiteral(
         " -b:v 512000  -minrate 512000  -maxrate 512000  -bufsize 1024000 -muxrate 1024000  ")));
-    for (const char* bad : {"12a", "", "99999999"}) {
+    // The largest bitrate whose double FFmpeg still takes.
+    settings.VideoBitrate = QStringLiteral("1073741");
+    EXPECT_TRUE(single().contains(QStringLiteral(" -bufsize 2147482000 -muxrate 2147482000 ")));
+    // "1073742" doubles past FFmpeg's limit; sixteen digits once overflowed the doubling itself
+    // and gave negative sizes.
+    for (const char* bad : {"12a", "", "99999999", "1073742", "5000000000000000", "-512"}) {
         settings.VideoBitrate = QString::fromLatin1(bad);
         TFFMpegCommandLineCreator creator(context(), item, 0);
         const TFFMpegCommandLine lines = creator.FMpegCommandLine();

@@ -268,16 +268,9 @@ TEST_F(MencoderBuilderTest, SizeFrameRateAspectRotationAndCrop) {
 TEST_F(MencoderBuilderTest, EveryDeinterlaceRowGivesItsFilter) {
     settings.VideoSizeIndex = 0;
     settings.EnableDeint = true;
-    const std::vector<TRowCase> cases{{0, "yadif=0,"},
-                                      {1, "yadif=1:1,"},
-                                      {2, "yadif=3:1,"},
-                                      {3, "pp=lb,"},
-                                      {4, "pp=li,"},
-                                      {5, "pp=md,"},
-                                      {6, "pp=ci,"},
-                                      {7, "kerndeint,"},
-                                      // lavcdeint is gone from MEncoder; pp=fd is its filter.
-                                      {8, "pp=fd,"}};
+    const std::vector<TRowCase> cases{{0, "yadif=0,"}, {1, "yadif=1:1,"}, {2, "yadif=3:1,"},
+                                      {3, "pp=lb,"},   {4, "pp=li,"},     {5, "pp=md,"},
+                                      {6, "pp=ci,"},   {7, "kerndeint,"}, {8, "pp=fd,"}};
     for (const TRowCase& c : cases) {
         settings.DeintMethodIndex = c.row;
         EXPECT_TRUE(single().contains(QStringLiteral(" -vid 0   -vf-add ") +

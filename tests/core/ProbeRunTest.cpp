@@ -69,6 +69,50 @@ TEST_F(ProbeRunTest, MatroskaWithTwoAudioTracksAndASubtitle) {
     EXPECT_TRUE(probe.parseError().isEmpty());
 }
 
+// MPlayer prints media tags raw. Tags holding lines that look like its stream records (split by
+// line feeds, carriage returns and characters FFmpeg does not list) add no stream, change no id
+// and do not end the reading early, whichever tag holds them and whichever demuxer reads them.
+TEST_F(ProbeRunTest, TagsThatLookLikeStreamRecordsAddNothing) {
+    const QString root = folder->path();
+    const QString chapters =
+        writeTextFile(root + QStringLiteral("/chapters.txt"),
+                      QStringLiteral(";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=500\n"
+                                     "title=Intro\\\nID_SUBTITLE_ID=6\\\nID_SID_6_LANG=eng\\\n"
+                                     "ID_SID_6_NAME=Chapter\\\nID_AUDIO_ID=one\n"));
+    const QString comment = QStringLiteral(
+        "hello\nID_SUBTITLE_ID=9\nID_SID_9_LANG=eng\nID_SID_9_NAME=Fake\nID_AUDIO_ID=7\n"
+        "ID_VIDEO_ID=4\nID_CLIP_INFO_N=1\nID_SUBTITLE_ID=10\nID_SID_10_LANG=ita\n"
+        "ID_SID_10_NAME=After\na\rID_AUDIO_ID=8\nID_AUDIO_ID=\f3\n\x0bID_VIDEO_ID=5");
+    const QString tagged = makeMedia(
+        root + QStringLiteral("/tagged.mkv"),
+        {QStringLiteral("-i"), twoAudio, QStringLiteral("-i"), chapters, QStringLiteral("-map"),
+         QStringLiteral("0"), QStringLiteral("-map_chapters"), QStringLiteral("1"),
+         QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-metadata"),
+         QStringLiteral("comment=") + comment, QStringLiteral("-metadata:s:v:0"),
+         QStringLiteral("title=Picture\nID_VIDEO_ID=4"), QStringLiteral("-metadata:s:a:0"),
+         QStringLiteral("title=Main\nID_AUDIO_ID=5\nID_AUDIO_ID=x"),
+         QStringLiteral("-metadata:s:s:0"),
+         QStringLiteral("title=Subs\nID_SUBTITLE_ID=7\nID_SID_7_LANG=spa\nID_SID_7_NAME=Fake")});
+    probeFile(tagged);
+    EXPECT_EQ(probe.MEncoderVideoID(), 0);
+    EXPECT_EQ(probe.AudioMencoderIndexes(), (QList<int>{0, 1}));
+    EXPECT_EQ(probe.SubtitleTracks(), QStringList{QStringLiteral("ENG, SUBS")});
+    EXPECT_EQ(probe.SubtitleTrackIndexes(), QList<int>{0});
+    EXPECT_TRUE(probe.parseError().isEmpty()) << probe.parseError().toStdString();
+
+    // MPlayer reads AVI itself and lists its comment as "Comments".
+    const QString avi =
+        makeMedia(root + QStringLiteral("/tagged.avi"),
+                  {QStringLiteral("-i"), movie, QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                   QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-metadata"),
+                   QStringLiteral("comment=") + comment});
+    probeFile(avi);
+    EXPECT_EQ(probe.MEncoderVideoID(), 0);
+    EXPECT_EQ(probe.AudioMencoderIndexes(), QList<int>{1});
+    EXPECT_TRUE(probe.SubtitleTracks().isEmpty());
+    EXPECT_TRUE(probe.parseError().isEmpty()) << probe.parseError().toStdString();
+}
+
 TEST_F(ProbeRunTest, AudioOnlyFileHasNoVideoIndex) {
     probeFile(audioOnly);
     EXPECT_EQ(probe.FFmpegVideoID(), -1);

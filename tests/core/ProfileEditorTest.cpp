@@ -183,30 +183,37 @@ TEST_F(ProfileEditing, DeletingAMissingProfileChangesNothing) {
     EXPECT_TRUE(FEditor->saveEnabled());
 }
 
-TEST_F(ProfileEditing, ResetValuesSetsTheListsOnly) {
+// What the reset values encode to is proven by the encode matrix; here: what they leave alone,
+// and that the size fields agree with the size row.
+TEST_F(ProfileEditing, ResetValuesKeepContainerAndCustomTexts) {
     TProfile values = FEditor->values();
     values.Container = ctMKV;
     values.Width = QStringLiteral("111");
     values.CustomAudio = QStringLiteral("-ac 1");
+    values.CustomVideo = QStringLiteral("-g 5");
     values.VCodec = vcH264;
     FEditor->EditValues(values);
     FEditor->FormClose();
     FEditor->ResetValuesBtnClick();
     const TProfile& v = FEditor->values();
-    EXPECT_EQ(v.VCodec, vcXvid);
-    EXPECT_EQ(v.VBitrate, "512");
+    TProfile expected;
+    expected.ResetValues();
+    expected.Container = ctMKV;
+    expected.CustomAudio = QStringLiteral("-ac 1");
+    expected.CustomVideo = QStringLiteral("-g 5");
+    EXPECT_TRUE(v == expected);
     EXPECT_EQ(v.VideoSize, "352x288");
-    EXPECT_EQ(v.FPS, "Same as source");
-    EXPECT_EQ(v.VAR, 1);
-    EXPECT_EQ(v.ACodec, acAAC);
-    EXPECT_EQ(v.ABitrate, "128");
-    EXPECT_EQ(v.ASR, 5);
-    EXPECT_EQ(v.AChan, 1);
-    EXPECT_EQ(v.Encoder, enMEncoder);
-    EXPECT_EQ(v.Container, ctMKV);
-    EXPECT_EQ(v.Width, "111");
-    EXPECT_EQ(v.CustomAudio, "-ac 1");
+    EXPECT_EQ(v.Width + QLatin1Char('x') + v.Height, v.VideoSize);
     EXPECT_FALSE(FEditor->saveEnabled());
+}
+
+// A profile file without keys reads as a size row whose fields agree with it.
+TEST_F(ProfileEditing, EmptyProfileSizeFieldsMatchItsSizeRow) {
+    test::writeTextFile(builtInProfile("Bare"), "[Main]\n");
+    FEditor->RefreshBtnClick();
+    FEditor->ProfileListChange(static_cast<int>(FEditor->names().indexOf(QStringLiteral("Bare"))));
+    const TProfile& v = FEditor->values();
+    EXPECT_EQ(v.Width + QLatin1Char('x') + v.Height, v.VideoSize);
 }
 
 TEST_F(ProfileEditing, RefreshKeepsTheRowWhileItExists) {

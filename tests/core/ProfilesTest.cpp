@@ -1,5 +1,8 @@
 #include "SettingsStoreFixture.h"
 #include "TestSupport.h"
+#include "cmdline/FFmpegFragments.h"
+#include "cmdline/MencoderFragments.h"
+#include "platform/ArgumentLine.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
@@ -61,8 +64,8 @@ TEST_F(ProfileStore, MissingProfilesFolderKeepsTheListAndSaysSo) {
 
 TEST_F(ProfileStore, ApplyingCopiesTheProfileAndKeepsTheRest) {
     test::writeTextFile(builtInProfile("DVD"),
-                        profileText("VCodec=1\nVBitrate=5000\nVideoSize=720x576(pal)\n"
-                                    "Width=720(PAL)\nHeight=576 (PAL)\nFPS=25\nVAR=2\nACodec=5\n"
+                        profileText("VCodec=1\nVBitrate=5000\nVideoSize=720x576 (pal)\n"
+                                    "Width=720 (PAL)\nHeight=576 (PAL)\nFPS=25\nVAR=2\nACodec=5\n"
                                     "ABitrate=192\nASR=6\nAChan=0\nEncoder=0\nContainer=1\n"
                                     "CustomAudio=-af volnorm\nCustomVideo=-vf harddup\n"));
     ConversionSettings& s = FStore->conversion();
@@ -80,7 +83,7 @@ TEST_F(ProfileStore, ApplyingCopiesTheProfileAndKeepsTheRest) {
     expected.VideoBitrate = QStringLiteral("5000");
     expected.VideoSizeIndex = 16;
     expected.VWidth = QStringLiteral("720");
-    expected.VHeight = QStringLiteral("576 ");
+    expected.VHeight = QStringLiteral("576");
     expected.VideoFPSIndex = 7;
     expected.VideoAspectIndex = 2;
     expected.AudioCodecIndex = acAC3;
@@ -92,6 +95,15 @@ TEST_F(ProfileStore, ApplyingCopiesTheProfileAndKeepsTheRest) {
     expected.CustomMEncoderAudio = QStringLiteral("-af volnorm");
     expected.CustomMEncoderVideo = QStringLiteral("-vf harddup");
     EXPECT_TRUE(s == expected);
+    // Each encoder's scale filter stays one argument.
+    ConversionSettings exact = s;
+    exact.ForceAspect = false;
+    for (const QString& filters :
+         {TMencoderFragments(exact).filters(), TFFmpegFragments(exact).filters(false)}) {
+        const std::optional<QStringList> arguments = TArgumentLine::split(filters);
+        ASSERT_TRUE(arguments) << filters.toStdString();
+        EXPECT_TRUE(arguments->contains(QStringLiteral("scale=720:576"))) << filters.toStdString();
+    }
     EXPECT_EQ(s.CustomFFmpegVideo, "ffmpeg video") << "encoder 0 leaves the FFmpeg texts alone";
     EXPECT_FALSE(s.CustomMEncoderVideoOn) << "switches stay as they were";
     EXPECT_TRUE(FPrompt.messages.isEmpty());
@@ -145,7 +157,7 @@ TEST_F(ProfileStore, MissingAndGarbageKeysTakeTheDefaults) {
     ASSERT_TRUE(FStore->ApplyProfile("Empty"));
     EXPECT_EQ(FStore->conversion().VideoSizeIndex, 13) << "512x384";
     EXPECT_EQ(FStore->conversion().VWidth, "512");
-    EXPECT_EQ(FStore->conversion().VHeight, "320");
+    EXPECT_EQ(FStore->conversion().VHeight, "384") << "the height of the size row";
     EXPECT_EQ(FStore->conversion().VideoFPSIndex, 7) << "25";
     EXPECT_EQ(FStore->conversion().EncoderIndex, enFFMpeg);
     EXPECT_EQ(FStore->conversion().ContainerIndex, ctMP4);

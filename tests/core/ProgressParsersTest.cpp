@@ -20,10 +20,21 @@ TEST(TimeHelpers, TimeToInt) {
     const struct {
         const char* text;
         int seconds;
-    } cases[] = {{"01:02:05", 3725},       {"1:02:05", 0},  {"01:xx:05", 3605},
-                 {"01:02:05.50", 0},       {"", 0},         {"00:00:00", 0},
-                 {"01-02-05", 0},          {"1:2:3:45", 0}, {"99:59:59", 359999},
-                 {" 1:02:05", 3725 - 3600}};
+    } cases[] = {{"01:02:05", 3725},
+                 {"1:02:05", 0},
+                 {"01:xx:05", 3605},
+                 {"01:02:05.50", 0},
+                 {"", 0},
+                 {"00:00:00", 0},
+                 {"01-02-05", 0},
+                 {"1:2:3:45", 0},
+                 {"99:59:59", 359999},
+                 {" 1:02:05", 3725 - 3600},
+                 // Six digits of hours fit the eight characters; beyond an int's range it is 0.
+                 {"99999:0:", 359996400},
+                 {"596523::", 2147482800},
+                 {"596524::", 0},
+                 {"999999::", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(TimeToInt(QString::fromLatin1(c.text)), c.seconds) << c.text;
 }
@@ -55,6 +66,11 @@ TEST(ProgressParsers, FFmpegPosition) {
               QStringLiteral("0"));
     // A line with "time=" but without "bitrate=" cannot be read.
     EXPECT_EQ(GetFFmpegPosition(QStringLiteral("time=00:00:04.00"), 40), QStringLiteral("0"));
+    // A media tag printed in the same output can hold anything after "time=".
+    EXPECT_EQ(GetFFmpegPosition(QStringLiteral("title : time=999999:: bitrate=1"), 40),
+              QStringLiteral("0"));
+    EXPECT_EQ(GetFFmpegPosition(QStringLiteral("time=99999:0: bitrate=1"), 1),
+              QStringLiteral("35999640000"));
     // FFmpeg 5 writes "N/A" before the first frame.
     EXPECT_EQ(GetFFmpegPosition(QStringLiteral("size=N/A time=N/A bitrate=N/A speed=N/A"), 40),
               QStringLiteral("0"));

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "TestSupport.h"
+#include "settings/IniText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +70,83 @@ TEST(SettingsFile, ValuesAndDefaults) {
               QStringLiteral("C:/some folder/"));
     EXPECT_EQ(file.readString(options, QStringLiteral("Missing"), QStringLiteral("d")),
               QStringLiteral("d"));
+}
+
+// A folder named "My Videos " must stay that folder after a restart, and whatever a value holds
+// must read back as it was written.
+TEST(SettingsFile, ValuesWithBlanksOrQuotesReadBackAsWritten) {
+    const QStringList values{QStringLiteral("My Videos "),
+                             QStringLiteral(" leading"),
+                             QStringLiteral("\ttab\t"),
+                             QStringLiteral("   "),
+                             QStringLiteral("plain"),
+                             QString(),
+                             QStringLiteral("\""),
+                             QStringLiteral("\"\""),
+                             QStringLiteral("\"C:/Program Files\""),
+                             QStringLiteral("\" inner \""),
+                             QStringLiteral("\"\"twice\"\""),
+                             QStringLiteral("\"\" \"\"")};
+    QTemporaryDir folder;
+    TSettingsFile file(settingsIn(folder));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        file.writeString(QStringLiteral("Options"), QStringLiteral("Key%1").arg(i), values[i]);
+    ASSERT_TRUE(file.save());
+    EXPECT_TRUE(
+        test::readTextFile(settingsIn(folder)).contains(QStringLiteral("Key0=\"My Videos \"\n")));
+
+    const TSettingsFile reread(settingsIn(folder));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(reread.readString(QStringLiteral("Options"), QStringLiteral("Key%1").arg(i),
+                                    QStringLiteral("missing")),
+                  values[i])
+            << i;
+    }
+}
+
+// Files written by hand keep reading as they always did: blanks around a value go, and quotes
+// stay unless they were written to keep such blanks.
+TEST(SettingsFile, HandWrittenValuesAreTrimmedAndKeepTheirQuotes) {
+    QTemporaryDir folder;
+    test::writeTextFile(settingsIn(folder), QStringLiteral("[Options]\n"
+                                                           "Out =  /srv/My Videos  \n"
+                                                           "Quoted=\"/srv/a b\"\n"
+                                                           "Open=\"/srv/a\n"
+                                                           "Kept=\" /srv/b/ \"\n"));
+    const TSettingsFile file(settingsIn(folder));
+    const QString options = QStringLiteral("Options");
+    EXPECT_EQ(file.readString(options, QStringLiteral("Out"), {}), "/srv/My Videos");
+    EXPECT_EQ(file.readString(options, QStringLiteral("Quoted"), {}), "\"/srv/a b\"");
+    EXPECT_EQ(file.readString(options, QStringLiteral("Open"), {}), "\"/srv/a");
+    EXPECT_EQ(file.readString(options, QStringLiteral("Kept"), {}), " /srv/b/ ");
+}
+
+// Many keys: every one is found, the first of a repeated key wins, and a removed key leaves the
+// others reachable.
+TEST(SettingsFile, ManyKeysStayReachableThroughChanges) {
+    QString text = QStringLiteral("[Big]\n");
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("key%1=%1\n").arg(i);
+    text += QStringLiteral("KEY5=repeated\n; trailing comment\n[big]\nkey6=merged section\n");
+    QTemporaryDir folder;
+    test::writeTextFile(settingsIn(folder), text);
+    TSettingsFile file(settingsIn(folder));
+    TIniText ini = file.text();
+    EXPECT_EQ(ini.sections(), QStringList{QStringLiteral("Big")});
+    EXPECT_EQ(ini.value(QStringLiteral("BIG"), QStringLiteral("Key5")), "5");
+    EXPECT_EQ(ini.value(QStringLiteral("big"), QStringLiteral("key6")), "6");
+    ini.removeKey(QStringLiteral("Big"), QStringLiteral("KEY10"));
+    ini.setValue(QStringLiteral("big"), QStringLiteral("new"), QStringLiteral("n"));
+    ini.setValue(QStringLiteral("Big"), QStringLiteral("key2999"), QStringLiteral("changed"));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Big"), QStringLiteral("key10")));
+    for (int i : {0, 9, 11, 1500, 2998})
+        EXPECT_EQ(ini.value(QStringLiteral("Big"), QStringLiteral("key%1").arg(i)),
+                  QString::number(i));
+    EXPECT_EQ(ini.value(QStringLiteral("Big"), QStringLiteral("KEY2999")), "changed");
+    const QStringList lines = ini.lines();
+    EXPECT_EQ(lines.size(), 1 + 2999 + 1 + 1);
+    EXPECT_EQ(lines.at(lines.size() - 2), "new=n") << "new keys go before trailing comments";
+    EXPECT_EQ(lines.last(), "; trailing comment");
 }
 
 TEST(SettingsFile, SaveKeepsForeignLinesAndReplacesAtomically) {

@@ -105,6 +105,17 @@ TEST_F(ProgramSettingsStore, LowerAndUpperCaseSectionsShareOneSection) {
         EXPECT_FALSE(ini.hasKey("Options", notStored)) << notStored;
 }
 
+// The next batch after a restart writes into the same folder, blanks at its ends included.
+TEST_F(ProgramSettingsStore, OutputFolderWithBlanksAtItsEndsSurvivesARestart) {
+    FStore->LoadWindowState();
+    FStore->conversion().OutputFolder = path(QStringLiteral("My Videos "));
+    ASSERT_TRUE(FStore->SaveWindowState());
+
+    auto reloaded = makeStore();
+    reloaded->LoadWindowState();
+    EXPECT_EQ(reloaded->conversion().OutputFolder, path(QStringLiteral("My Videos ")));
+}
+
 TEST_F(ProgramSettingsStore, StrayRowsSelectNothingAndRangesAreKept) {
     test::writeTextFile(settingsPath(), "[options]\nProcessNumber=16\nLangID=25\nFontIndex=2\n"
                                         "Autoscale=x\nSubPos=250\ndownloadcount=0\ntrim=0\n");

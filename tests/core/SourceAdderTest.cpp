@@ -361,6 +361,25 @@ TEST_F(SourceAdderTest, AFileListedAlreadyIsTakenOnceUnderAnyOfItsNames) {
     EXPECT_EQ(adder.AddSourceFile(link), TAddOutcome::Added) << "removed: it may come back";
 }
 
+// Editors on other systems save lists with a byte-order mark; the first path must not carry it.
+TEST_F(SourceAdderTest, ListFileWithByteOrderMarkKeepsItsFirstEntry) {
+    const QString a = copyAs(clip, QStringLiteral("bom/ä.mp4"));
+    const QString c = copyAs(audioOnly, QStringLiteral("bom/c.mp3"));
+    const QString listFile = work.filePath(QStringLiteral("bom/sources.txt"));
+    QFile file(listFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF" + (a + QStringLiteral("\n") + c + QStringLiteral("\n")).toUtf8());
+    file.close();
+    adder.AddListFile(listFile);
+    EXPECT_EQ(listedPaths(), (QStringList{a, c}));
+
+    // Text that is not UTF-8 after the mark is read as Latin-1, still without the mark.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("\xEF\xBB\xBF" + c.toUtf8() + "\ncaf\xE9.mp4\n");
+    file.close();
+    EXPECT_EQ(TSourceAdder::ReadListFile(listFile), (QStringList{c, QStringLiteral("café.mp4")}));
+}
+
 TEST_F(SourceAdderTest, AbortWhileTheFolderIsListedAddsNothing) {
     copyAs(clip, QStringLiteral("a.mp4"));
     copyAs(clip, QStringLiteral("b.mp4"));

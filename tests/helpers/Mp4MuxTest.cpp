@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace brivantor::test;
 
@@ -220,6 +222,7 @@ TEST_F(Mp4MuxTest, OutputMayBeTheInput) {
 // temporary file left behind.
 TEST_F(Mp4MuxTest, FailuresLeaveOutputUntouched) {
     const QString audio = makeAdtsAudio(QStringLiteral("audio_.m4a"), 1);
+    const QString video = makeRawH264(QStringLiteral("movie_.h264"), 25, 1);
     const QString text = path(QStringLiteral("notes.txt"));
     writeBytes(text, "not media at all\n");
     const QString subtitles = path(QStringLiteral("subs.srt"));
@@ -233,7 +236,7 @@ TEST_F(Mp4MuxTest, FailuresLeaveOutputUntouched) {
         const char* label;
         QStringList arguments;
     } cases[] = {
-        {"missing input", {add, audio, add, path(QStringLiteral("movie_.h264")), create, output}},
+        {"missing input", {add, audio, add, path(QStringLiteral("gone_.h264")), create, output}},
         {"unreadable input", {add, text, create, output}},
         {"no stream MP4 can hold", {add, subtitles, create, output}},
         {"no output", {add, audio}},
@@ -243,6 +246,11 @@ TEST_F(Mp4MuxTest, FailuresLeaveOutputUntouched) {
          {add, audio, QStringLiteral("-fps"), QStringLiteral("25"), create, output}},
         {"option without value", {create, output, add}},
         {"output folder missing", {add, audio, create, path(QStringLiteral("gone/movie.mp4"))}},
+        // A rate that rounds to 0/1 once made the time base 1/0 and the muxer loop for ever.
+        {"frame rate far too small", {add, video + QStringLiteral(":fps=1e-300"), create, output}},
+        {"frame rate zero", {add, video + QStringLiteral(":fps=0"), create, output}},
+        {"frame rate negative", {add, video + QStringLiteral(":fps=-25"), create, output}},
+        {"frame rate too large", {add, video + QStringLiteral(":fps=1e300"), create, output}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -255,6 +263,33 @@ TEST_F(Mp4MuxTest, FailuresLeaveOutputUntouched) {
         EXPECT_EQ(fileBytes(output), existing);
         EXPECT_TRUE(hiddenEntries(FFolder.path()).isEmpty());
     }
+}
+
+// An existing output that is not a regular file is refused: the final rename would otherwise
+// replace a link (not its target), a FIFO or a device node by a regular file.
+TEST_F(Mp4MuxTest, OutputThatIsNotARegularFileIsRefused) {
+    const QString audio = makeAdtsAudio(QStringLiteral("audio_.m4a"), 1);
+    const QString target = path(QStringLiteral("target.mp4"));
+    writeBytes(target, "kept");
+    const QString link = path(QStringLiteral("link.mp4"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString fifo = path(QStringLiteral("fifo.mp4"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+
+    for (const QString& output : {link, fifo}) {
+        SCOPED_TRACE(output.toStdString());
+        const TRunResult result =
+            mux({QStringLiteral("-add"), audio, QStringLiteral("-new"), output});
+        EXPECT_EQ(result.exitCode, 1) << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains(QStringLiteral("not a regular file")))
+            << result.output.toStdString();
+        EXPECT_TRUE(hiddenEntries(FFolder.path()).isEmpty());
+    }
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(fileBytes(target), QByteArray("kept"));
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.toLocal8Bit().constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 // The progress comes as status lines rewritten with "\r", each one readable by the program's

@@ -174,10 +174,16 @@ struct TRefusedCase {
     QStringList lines; // names relative to the test folder; empty entries stay empty lines
     bool writeList = true;
     bool passList = true;
+    QString listPath = {}; // given instead of the written list; relative to the test folder
 };
+
+// Opens but fails on the first read, for root too: a process's own memory at address 0.
+const QString kUnreadableFile = QStringLiteral("/proc/self/mem");
 
 class RefusedRenameTest : public RenameToolsTest {
 protected:
+    void SetUp() override { ASSERT_TRUE(QDir(FFolder.path()).mkdir(QStringLiteral("lists"))); }
+
     void expectRefused(const QString& tool, const std::vector<TRefusedCase>& cases) {
         for (const TRefusedCase& c : cases) {
             SCOPED_TRACE(c.label);
@@ -191,10 +197,17 @@ protected:
             }
             const auto before = snapshot();
 
-            const TRunResult result = run(tool, c.passList ? QStringList{list} : QStringList{});
+            const QString given = c.listPath.isEmpty()          ? list
+                                  : c.listPath.startsWith(u'/') ? c.listPath
+                                                                : path(c.listPath);
+            const TRunResult result = run(tool, c.passList ? QStringList{given} : QStringList{});
 
-            EXPECT_NE(result.exitCode, 0);
+            EXPECT_EQ(result.exitCode, 1) << result.output.toStdString();
             EXPECT_FALSE(result.output.trimmed().isEmpty()) << "no reason given";
+            if (c.passList) {
+                EXPECT_TRUE(result.output.contains(QStringLiteral("nothing changed")))
+                    << result.output.toStdString();
+            }
             EXPECT_EQ(snapshot(), before);
         }
     }
@@ -212,6 +225,8 @@ TEST_F(RefusedRenameTest, RenametoolChangesNothing) {
                    {"empty line inside", {"a.m4a", "", "v.mp4"}},
                    {"empty list", {}},
                    {"list file missing", {}, false},
+                   {"list is a folder", {}, false, true, QStringLiteral("lists")},
+                   {"list cannot be read", {}, false, true, kUnreadableFile},
                    {"no argument", {}, true, false}});
 }
 
@@ -225,6 +240,8 @@ TEST_F(RefusedRenameTest, DvdRenametoolChangesNothing) {
                    {"three lines", {"movie.mp4", "movie.mp4", "movie.mp4"}},
                    {"empty first line", {"", "movie.mp4"}},
                    {"list file missing", {}, false},
+                   {"list is a folder", {}, false, true, QStringLiteral("lists")},
+                   {"list cannot be read", {}, false, true, kUnreadableFile},
                    {"no argument", {}, true, false}});
 }
 

@@ -29,7 +29,7 @@ QString video(const ConversionSettings& settings, const TFFmpegFragments& fragme
     const QString tail = kBlank + fragments.aspect() + kBlank + fragments.frameRate() + kBlank +
                          filters(settings, fragments) + kBlank + fragments.codecOptions() + kBlank +
                          customVideo(settings);
-    return fragments.video(bitrate, tail, settings.X264CRF, QStringLiteral(" -c:v copy "));
+    return fragments.video(bitrate, tail, fragments.crf(), QStringLiteral(" -c:v copy "));
 }
 
 QString extension(const ConversionSettings& settings, const QString& source) {

@@ -216,15 +216,15 @@ std::optional<QString> TFFmpegFragments::bitrate(QString& errorText) const {
     digits.remove(kBlank);
     bool ok = false;
     const qlonglong bitsPerSecond = digits.toLongLong(&ok);
-    const qlonglong doubled = bitsPerSecond * 2;
-    if (!ok || bitsPerSecond <= 0 || doubled > std::numeric_limits<int>::max()) {
+    // Compared before doubling: a bitrate of many digits would overflow the doubling itself.
+    if (!ok || bitsPerSecond <= 0 || bitsPerSecond > std::numeric_limits<int>::max() / 2) {
         errorText = QStringLiteral("The video bitrate \"%1\" cannot be used for constant bitrate "
                                    "encoding: it must be a whole number of kbit/s up to %2.")
                         .arg(FSettings.VideoBitrate)
                         .arg(std::numeric_limits<int>::max() / 2 / 1000);
         return std::nullopt;
     }
-    const QString doubledText = QString::number(doubled);
+    const QString doubledText = QString::number(bitsPerSecond * 2);
     return plain + QStringLiteral(" -minrate ") + plain + QStringLiteral(" -maxrate ") + plain +
            QStringLiteral(" -bufsize ") + doubledText + QStringLiteral(" -muxrate ") + doubledText +
            kBlank;

@@ -189,12 +189,8 @@ QString TMencoderFragments::filters(const QSize& sourceFrame) const {
     if (FSettings.RotateMode > 0)
         result += QStringLiteral(" -vf-add rotate=") + QString::number(FSettings.RotateMode - 1);
     if (FSettings.EnableDeint) {
-        QString deinterlace =
+        const QString deinterlace =
             TConversionLists::label(TConversionLists::DeintFilters(), FSettings.DeintMethodIndex);
-        // MEncoder lost its lavcdeint filter with libavcodec's deinterlacer ("Couldn't open
-        // video filter 'lavcdeint'"); libpostproc's fd filter is the same (-1 4 2 4 -1) filter.
-        if (deinterlace == QLatin1String("lavcdeint,"))
-            deinterlace = QStringLiteral("pp=fd,");
         if (!deinterlace.isEmpty())
             result += QStringLiteral(" -vf-add ") + deinterlace;
     }

@@ -15,15 +15,17 @@ bool isLineBreak(char c) {
 
 std::optional<TLineSegment> TLineCutter::next() {
     for (;;) {
-        const char* begin = FPending.constData();
-        const char* end = begin + FPending.size();
-        const char* stop = std::find_if(begin, end, isLineBreak);
-        if (stop == end)
+        const char* data = FPending.constData();
+        const char* end = data + FPending.size();
+        const char* stop = std::find_if(data + FScanned, end, isLineBreak);
+        FScanned = stop - data;
+        if (stop == end) {
+            dropDelivered();
             return std::nullopt;
+        }
         const bool lineEnd = *stop == '\n';
-        const qsizetype length = stop - begin;
-        TLineSegment segment{FPending.first(length), !FLineHasSegment};
-        FPending.remove(0, length + 1);
+        TLineSegment segment{QByteArray(data + FStart, stop - data - FStart), !FLineHasSegment};
+        FStart = FScanned = stop - data + 1;
         if (lineEnd) {
             FLineHasSegment = false;
             // The "\n" of a "\r\n": the line was delivered with its "\r".
@@ -40,16 +42,26 @@ std::optional<TLineSegment> TLineCutter::next() {
 }
 
 std::optional<TLineSegment> TLineCutter::flush() {
+    dropDelivered();
     if (FPending.isEmpty())
         return std::nullopt;
     TLineSegment segment{std::exchange(FPending, QByteArray()), !FLineHasSegment};
+    FScanned = 0;
     FLineHasSegment = false;
     return segment;
 }
 
 void TLineCutter::clear() {
     FPending.clear();
+    FStart = 0;
+    FScanned = 0;
     FLineHasSegment = false;
+}
+
+void TLineCutter::dropDelivered() {
+    FPending.remove(0, FStart);
+    FScanned -= FStart;
+    FStart = 0;
 }
 
 } // namespace brivantor

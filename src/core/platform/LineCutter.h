@@ -16,7 +16,9 @@ struct TLineSegment {
 // the same segments whether they come at once or one by one. A "\r\n" ends a line once, and a
 // "\r" with nothing before it (the cursor is already at the start of the line) gives nothing.
 // Each segment leaves the buffer before `next()` returns it, so a caller that handles it and
-// re-enters (appending and cutting more) keeps the order of the output.
+// re-enters (appending and cutting more) keeps the order of the output. Delivered bytes are only
+// skipped over and bytes known to hold no line break are not searched again, so a tool that
+// prints megabytes without a break costs one pass over them, not one per read.
 class TLineCutter {
 public:
     void append(const QByteArray& bytes) { FPending += bytes; }
@@ -27,7 +29,14 @@ public:
     void clear();
 
 private:
+    // Drops the bytes before `FStart`, which were delivered.
+    void dropDelivered();
+
     QByteArray FPending;
+    // Where the bytes not yet delivered begin.
+    qsizetype FStart = 0;
+    // Up to here (from `FStart`) the pending bytes hold no line break: where the next scan starts.
+    qsizetype FScanned = 0;
     // The current terminal line already gave a segment (a status segment ended by "\r").
     bool FLineHasSegment = false;
 };

@@ -1,6 +1,7 @@
 #include "run/TimeHelpers.h"
 
 #include <QStringList>
+#include <limits>
 
 namespace brivantor {
 
@@ -28,8 +29,13 @@ int TimeToInt(const QString& timeStr) {
     const QStringList parts = timeStr.split(QLatin1Char(':'));
     if (parts.size() != 3)
         return 0;
-    auto number = [](const QString& part) { return IsStringNumeric(part) ? part.toInt() : 0; };
-    return number(parts[0]) * 3600 + number(parts[1]) * 60 + number(parts[2]);
+    auto number = [](const QString& part) {
+        return IsStringNumeric(part) ? part.toLongLong() : qint64(0);
+    };
+    // The eight characters allow six digits of hours ("999999::"), which overflow an int once
+    // multiplied; FFmpeg prints media tags beside its times, so such a text can come from a file.
+    const qint64 seconds = number(parts[0]) * 3600 + number(parts[1]) * 60 + number(parts[2]);
+    return seconds <= std::numeric_limits<int>::max() ? static_cast<int>(seconds) : 0;
 }
 
 bool IsStringNumeric(const QString& str) {

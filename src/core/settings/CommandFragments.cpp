@@ -2,7 +2,6 @@
 
 #include "platform/SystemInfo.h"
 #include "settings/ConversionLists.h"
-#include "settings/ConversionSettings.h"
 
 #include <QtGlobal>
 
@@ -13,12 +12,6 @@ namespace {
 constexpr int kMaxThreadsPerFile = 8;
 
 } // namespace
-
-QString CreateDeintCMD(bool preview, const ConversionSettings& settings) {
-    if (preview || settings.EncoderIndex == enMEncoder)
-        return TConversionLists::label(TConversionLists::DeintFilters(), settings.DeintMethodIndex);
-    return QStringLiteral(" -deinterlace ");
-}
 
 QString ThreadCMD(int encoderIndex, int cores, int processNumber, int files) {
     const bool mencoder = encoderIndex == enMEncoder;

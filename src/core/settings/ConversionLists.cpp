@@ -114,9 +114,12 @@ const QStringList& TConversionLists::DeintMethods() {
     return list;
 }
 
+// The last row is named "Lavcdeint", but MEncoder lost its lavcdeint filter with libavcodec's
+// deinterlacer ("Couldn't open video filter 'lavcdeint'"); libpostproc's fd filter is the same
+// (-1 4 2 4 -1) filter.
 const QStringList& TConversionLists::DeintFilters() {
-    static const QStringList list{"yadif=0,", "yadif=1:1,", "yadif=3:1,", "pp=lb,",    "pp=li,",
-                                  "pp=md,",   "pp=ci,",     "kerndeint,", "lavcdeint,"};
+    static const QStringList list{"yadif=0,", "yadif=1:1,", "yadif=3:1,", "pp=lb,", "pp=li,",
+                                  "pp=md,",   "pp=ci,",     "kerndeint,", "pp=fd,"};
     return list;
 }
 

@@ -10,8 +10,10 @@ namespace {
 
 const QString kMain = QStringLiteral("Main");
 
+// "576 (PAL)" must give "576": a blank left in a size would split the scale filter into two
+// arguments.
 QString withoutPal(QString text) {
-    return text.remove(QStringLiteral("(PAL)"), Qt::CaseInsensitive);
+    return text.remove(QStringLiteral("(PAL)"), Qt::CaseInsensitive).trimmed();
 }
 
 int readRow(const TSettingsFile& file, const QString& key, int defaultRow,
@@ -28,7 +30,7 @@ void TProfile::Read(const TSettingsFile& file) {
     VideoSize =
         withoutPal(file.readString(kMain, QStringLiteral("VideoSize"), QStringLiteral("512x384")));
     Width = withoutPal(file.readString(kMain, QStringLiteral("Width"), QStringLiteral("512")));
-    Height = withoutPal(file.readString(kMain, QStringLiteral("Height"), QStringLiteral("320")));
+    Height = withoutPal(file.readString(kMain, QStringLiteral("Height"), QStringLiteral("384")));
     FPS = file.readString(kMain, QStringLiteral("FPS"), QStringLiteral("25"));
     VAR = readRow(file, QStringLiteral("VAR"), 1, L::VideoAspects());
     ACodec = readRow(file, QStringLiteral("ACodec"), 1, L::AudioCodecs());
@@ -39,6 +41,22 @@ void TProfile::Read(const TSettingsFile& file) {
     Container = readRow(file, QStringLiteral("Container"), 2, L::Containers());
     CustomAudio = file.readString(kMain, QStringLiteral("CustomAudio"), QString());
     CustomVideo = file.readString(kMain, QStringLiteral("CustomVideo"), QString());
+}
+
+void TProfile::ResetValues() {
+    using L = TConversionLists;
+    VCodec = vcXvid;
+    VBitrate = L::VideoBitrates().at(6);
+    VideoSize = L::VideoSizes().at(6);
+    L::sizeOfRow(6, Width, Height);
+    FPS = L::VideoFPS().at(0);
+    VAR = 1;
+    // MP3: MEncoder on this platform has no AAC encoder, and Encode refuses that pair.
+    ACodec = acMp3;
+    ABitrate = L::AudioBitrates().at(7);
+    ASR = 5;
+    AChan = 1;
+    Encoder = enMEncoder;
 }
 
 void TProfile::Write(TSettingsFile& file) const {

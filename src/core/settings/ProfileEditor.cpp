@@ -130,17 +130,7 @@ void TProfileEditor::DeleteBtnClick() {
 }
 
 void TProfileEditor::ResetValuesBtnClick() {
-    using L = TConversionLists;
-    FValues.VCodec = vcXvid;
-    FValues.VBitrate = L::VideoBitrates().at(6);
-    FValues.VideoSize = L::VideoSizes().at(6);
-    FValues.FPS = L::VideoFPS().at(0);
-    FValues.VAR = 1;
-    FValues.ACodec = acAAC;
-    FValues.ABitrate = L::AudioBitrates().at(7);
-    FValues.ASR = 5;
-    FValues.AChan = 1;
-    FValues.Encoder = enMEncoder;
+    FValues.ResetValues();
     Q_EMIT changed();
 }
 

@@ -26,6 +26,24 @@ QString firstChars(const QString& text, qsizetype count) {
     return count > 0 ? text.left(count) : QString();
 }
 
+// MPlayer's own id lines are short; a longer line can only come from a tag, and FFmpeg cuts the
+// tag texts it lists after 255 characters, so it could not be recognised there.
+constexpr qsizetype kMaxIdLineLength = 64;
+
+// The lines that begin one of MPlayer's stream records.
+bool startsStreamRecord(const QString& line) {
+    return line.startsWith(QLatin1String("ID_SUBTITLE_ID=")) ||
+           line.startsWith(QLatin1String("ID_AUDIO_ID=")) ||
+           line.startsWith(QLatin1String("ID_VIDEO_ID="));
+}
+
+// A line as FFmpeg lists tag text: without the backspace, vertical tab and form feed it drops.
+QString asFFmpegListsIt(const QString& line) {
+    QString text = line;
+    text.remove(QChar(0x08)).remove(QChar(0x0b)).remove(QChar(0x0c));
+    return text.trimmed();
+}
+
 struct TExtensionRow {
     std::initializer_list<const char*> words;
     const char* extension;
@@ -74,6 +92,8 @@ void TFileInfoExtractor::Reset(const QString& fileName) {
     FFileName = fileName;
     FErrorString.clear();
     FParseError.clear();
+    FTagEndings.clear();
+    FMPlayerOutputWaits = false;
 }
 
 bool TFileInfoExtractor::Start(const QString& FileName) {
@@ -142,16 +162,23 @@ QString TFileInfoExtractor::AudioCodecExtension(const QString& codec) {
     return {};
 }
 
+// MPlayer's output is read against FFmpeg's tag texts, so when MPlayer ends first its output
+// waits (its process keeps it) until FFmpeg's is parsed.
 void TFileInfoExtractor::FFMpegProcessTerminate() {
     FFFMpegStatus = TStatus::Reading;
     ParseFFmpegOutput(FFFMpegProcess->consoleOutput());
+    if (std::exchange(FMPlayerOutputWaits, false))
+        ParseMPlayerOutput(FMencoderProcess->consoleOutput());
     FFFMpegStatus = TStatus::Done;
     finishHandler();
 }
 
 void TFileInfoExtractor::FMEncoderProcessTerminate() {
     FMEncoderStatus = TStatus::Reading;
-    ParseMPlayerOutput(FMencoderProcess->consoleOutput());
+    if (FFFMpegStatus == TStatus::Done)
+        ParseMPlayerOutput(FMencoderProcess->consoleOutput());
+    else
+        FMPlayerOutputWaits = true;
     FMEncoderStatus = TStatus::Done;
     finishHandler();
 }
@@ -175,6 +202,7 @@ bool TFileInfoExtractor::toIndex(const QString& text, int& value) {
 }
 
 void TFileInfoExtractor::ParseFFmpegOutput(const QStringList& lines) {
+    collectTagEndings(lines);
     for (const QString& rawLine : lines) {
         const QString line = rawLine.trimmed();
         TLineResult result = TLineResult::Skipped;
@@ -248,9 +276,48 @@ void TFileInfoExtractor::parseDuration(const QString& line) {
         FDurationStr = firstChars(text, bitrate - 3);
 }
 
+// FFmpeg lists every tag of the file with each line of a value on a line of its own, indented
+// and after ": ", and a carriage return as a blank. Any text from "ID_" to the end of such a line
+// may stand alone on a line of MPlayer's output, which prints tags raw; those texts are kept so
+// that MPlayer's lines can be told from them.
+void TFileInfoExtractor::collectTagEndings(const QStringList& lines) {
+    FTagEndings.clear();
+    for (const QString& rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        for (qsizetype at = line.indexOf(QLatin1String("ID_"),
+                                         qMax<qsizetype>(0, line.size() - kMaxIdLineLength));
+             at >= 0; at = line.indexOf(QLatin1String("ID_"), at + 1)) {
+            if (at == 0 || line.at(at - 1).isSpace())
+                FTagEndings.insert(line.mid(at));
+        }
+    }
+}
+
+// A stream record MPlayer did not print itself: a line of a media tag's value (which MPlayer
+// prints raw), as FFmpeg's tag list shows it, or too long to be MPlayer's.
+bool TFileInfoExtractor::isTagText(const QString& rawLine) const {
+    return rawLine.size() > kMaxIdLineLength || FTagEndings.contains(asFFmpegListsIt(rawLine));
+}
+
+// MPlayer lists the file's tags between "Clip info:" and its count line "ID_CLIP_INFO_N="; the
+// last count line closes the list, whatever the tags hold. Returns the line after it, or the end.
+qsizetype TFileInfoExtractor::clipInfoEnd(const QStringList& lines, qsizetype start) {
+    for (qsizetype i = lines.size() - 1; i > start; --i) {
+        if (lines.at(i).trimmed().startsWith(QLatin1String("ID_CLIP_INFO_N=")))
+            return i + 1;
+    }
+    return lines.size();
+}
+
 void TFileInfoExtractor::ParseMPlayerOutput(const QStringList& lines) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
+        if (line == QLatin1String("Clip info:")) {
+            i = clipInfoEnd(lines, i) - 1;
+            continue;
+        }
+        if (startsStreamRecord(asFFmpegListsIt(lines.at(i))) && isTagText(lines.at(i)))
+            continue;
         bool ok = true;
         if (line.left(15) == QLatin1String("ID_SUBTITLE_ID="))
             ok = parseSubtitleId(lines, i) != TLineResult::Failed;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +57,10 @@ public:
     // A file extension suited to an audio codec description; empty when none fits.
     static QString AudioCodecExtension(const QString& codec);
 
-    // Parse the captured output of each tool into the lists; the end handlers call them.
+    // Parse the captured output of each tool into the lists; the end handlers call them, FFmpeg's
+    // first. MPlayer prints media tags raw, so a tag may hold lines that look like its own stream
+    // records; MPlayer's list of the file's tags and every record that FFmpeg's listing of the
+    // same file shows as tag text are passed over.
     void ParseFFmpegOutput(const QStringList& lines);
     void ParseMPlayerOutput(const QStringList& lines);
     // Collects the subtitle files lying beside `FFileName`.
@@ -78,6 +82,9 @@ private:
     TLineResult parseVideoStream(const QString& line);
     void parseDuration(const QString& line);
     TLineResult parseSubtitleId(const QStringList& lines, qsizetype index);
+    void collectTagEndings(const QStringList& lines);
+    bool isTagText(const QString& rawLine) const;
+    static qsizetype clipInfoEnd(const QStringList& lines, qsizetype start);
     bool toIndex(const QString& text, int& value);
 
     TConsoleProcess* FMencoderProcess;
@@ -99,6 +106,10 @@ private:
     QString FParseError;
     // Set while a failed start cleans up, when no `done` is due.
     bool FStarting = false;
+    // MPlayer ended before FFmpeg; its output is parsed after FFmpeg's.
+    bool FMPlayerOutputWaits = false;
+    // The texts from "ID_" to the end of a line in FFmpeg's output (see `collectTagEndings`).
+    QSet<QString> FTagEndings;
 };
 
 } // namespace brivantor

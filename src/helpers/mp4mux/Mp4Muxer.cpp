@@ -143,8 +143,13 @@ bool TMp4Muxer::ScanRawVideo() {
 bool TMp4Muxer::ReserveTempFile() {
     const fs::path output(FOutputPath);
     std::error_code error;
-    if (fs::is_directory(output, error))
+    // The final rename would put a regular file in place of whatever stands there: a link (and
+    // not the file it points to), a FIFO, even a device node when run as root.
+    const fs::file_status existing = fs::symlink_status(output, error);
+    if (fs::is_directory(existing))
         return Fail("the output " + FOutputPath + " is a folder");
+    if (fs::exists(existing) && !fs::is_regular_file(existing))
+        return Fail("the output " + FOutputPath + " exists and is not a regular file");
     fs::path folder = output.parent_path();
     if (folder.empty())
         folder = ".";

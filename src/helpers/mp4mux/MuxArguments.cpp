@@ -9,6 +9,9 @@ namespace brivantor {
 namespace {
 
 constexpr std::string_view FrameRateSuffix = ":fps=";
+// The muxer works with the rate as a fraction of at most 1001000 in its denominator; a rate far
+// below one frame a second would become 0/1 there and leave the time base 1/0.
+constexpr double MinFrameRate = 0.001;
 constexpr double MaxFrameRate = 1000.0;
 
 std::optional<double> ParseFrameRate(std::string_view text) {
@@ -16,7 +19,7 @@ std::optional<double> ParseFrameRate(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
-    if (!std::isfinite(value) || value <= 0 || value > MaxFrameRate)
+    if (!std::isfinite(value) || value < MinFrameRate || value > MaxFrameRate)
         return std::nullopt;
     return value;
 }

@@ -15,7 +15,7 @@ struct TMuxInput {
 
 // The command line of the muxer, as written for an MP4 muxing step:
 //   -add FILE [-add FILE ...] -new OUT
-// FILE may end in ":fps=N" (N a positive number) when no file of the full name exists.
+// FILE may end in ":fps=N" (N from 0.001 to 1000) when no file of the full name exists.
 class TMuxArguments {
 public:
     // False, with `errorText()` set, for an unknown option, a missing value, no input or not

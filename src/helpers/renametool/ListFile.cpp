@@ -1,7 +1,6 @@
 #include "ListFile.h"
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace brivantor {
@@ -15,11 +14,8 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 bool TListFile::Load(const std::filesystem::path& listPath, std::size_t count) {
     FPaths.clear();
     FErrorText.clear();
-    std::ifstream stream(listPath, std::ios::binary);
-    if (!stream)
-        return Fail("cannot read the list file " + listPath.string());
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad())
+    std::string text;
+    if (!ReadAll(listPath, text))
         return Fail("cannot read the list file " + listPath.string());
     if (text.starts_with(ByteOrderMark))
         text.erase(0, ByteOrderMark.size());
@@ -44,6 +40,19 @@ bool TListFile::Load(const std::filesystem::path& listPath, std::size_t count) {
         FPaths.emplace_back(lines[i]);
     }
     return true;
+}
+
+// The stream's own read catches what the file buffer throws on a read error (a folder gives
+// EISDIR on Linux) and reports it as a bad stream; reading through a buffer iterator would let
+// the exception escape.
+bool TListFile::ReadAll(const std::filesystem::path& listPath, std::string& text) {
+    std::ifstream stream(listPath, std::ios::binary);
+    if (!stream)
+        return false;
+    char buffer[16384];
+    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0)
+        text.append(buffer, static_cast<std::size_t>(stream.gcount()));
+    return !stream.bad();
 }
 
 std::vector<std::string> TListFile::SplitLines(const std::string& text) {

@@ -13,13 +13,15 @@ class TListFile {
 public:
     // Reads exactly `count` paths. Empty lines after the last path are ignored; an empty line
     // before it, a different number of paths or a NUL character make the list malformed.
-    // False, with `errorText()` set, when the file cannot be read or is malformed.
+    // False, with `errorText()` set, when the file cannot be read (a folder among others) or is
+    // malformed.
     bool Load(const std::filesystem::path& listPath, std::size_t count);
 
     const std::vector<std::filesystem::path>& paths() const { return FPaths; }
     const std::string& errorText() const { return FErrorText; }
 
 private:
+    static bool ReadAll(const std::filesystem::path& listPath, std::string& text);
     static std::vector<std::string> SplitLines(const std::string& text);
     bool Fail(const std::string& text);
 
