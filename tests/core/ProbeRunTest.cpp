@@ -26,6 +26,7 @@ protected:
         writeTextFile(root + QStringLiteral("/movie.srt"),
                       QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\nHi\n\n"));
         garbage = makeGarbage(root + QStringLiteral("/garbage.avi"));
+        untagged = makeUntaggedSubtitleMkv(root + QStringLiteral("/untagged.mkv"));
     }
     static void TearDownTestSuite() { folder.reset(); }
 
@@ -42,7 +43,7 @@ protected:
                              toolOnPath(QStringLiteral("mplayer"))};
 
     static inline std::unique_ptr<QTemporaryDir> folder;
-    static inline QString twoAudio, audioOnly, movie, garbage;
+    static inline QString twoAudio, audioOnly, movie, garbage, untagged;
 };
 
 } // namespace
@@ -63,6 +64,14 @@ TEST_F(ProbeRunTest, MatroskaWithTwoAudioTracksAndASubtitle) {
     EXPECT_EQ(probe.SubtitleTracks(), QStringList{QStringLiteral("ENG, SUBTITLE (SRT)")});
     EXPECT_EQ(probe.SubtitleTrackIndexes(), QList<int>{0});
     EXPECT_TRUE(probe.SubtitleFiles().isEmpty());
+    EXPECT_TRUE(probe.parseError().isEmpty());
+}
+
+TEST_F(ProbeRunTest, ASubtitleTrackWithoutALanguageIsListedAsUnd) {
+    probeFile(untagged);
+    EXPECT_EQ(probe.SubtitleTracks(), (QStringList{QStringLiteral("UND, SUBTITLE (SRT)"),
+                                                   QStringLiteral("GER, SUBTITLE (SRT)")}));
+    EXPECT_EQ(probe.SubtitleTrackIndexes(), (QList<int>{0, 1}));
     EXPECT_TRUE(probe.parseError().isEmpty());
 }
 
