@@ -1,63 +1,21 @@
 #include "CommandsCommand.h"
 
-#include "CommandSetup.h"
-#include "ConsolePrompt.h"
-#include "ProfilesCommand.h"
+#include "CliOutput.h"
+#include "CommandOptions.h"
+#include "CommandSession.h"
+#include "ExitCode.h"
 #include "app/AppCore.h"
-#include "app/Branding.h"
-#include "platform/MediaInfoLibrary.h"
 #include "run/BatchBuilder.h"
 #include "settings/SettingsStore.h"
 #include "sources/SourceList.h"
 
 #include <QDateTime>
-#include <cstdio>
 
 namespace brivantor {
 
 namespace {
 
-constexpr int kStopped = 1;
-constexpr int kUnanswered = 2;
-
-void printOut(const QString& text) {
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
-void printError(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
-
-int usage() {
-    printError(QStringLiteral("usage: brivantor-cli commands [--profile NAME] [--yes|--no] "
-                              "[--script FILE] FILE|LIST.txt ..."));
-    return kUnanswered;
-}
-
-struct TCommandsOptions {
-    TConsolePrompt::TAnswer answer = TConsolePrompt::TAnswer::Ask;
-    QString scriptFile;
-    QStringList rest; // the sources, with a "--profile NAME" still among them
-};
-
-bool parseOptions(const QStringList& arguments, TCommandsOptions& options) {
-    for (qsizetype at = 0; at < arguments.size(); ++at) {
-        const QString& argument = arguments.at(at);
-        if (argument == QLatin1String("--yes")) {
-            options.answer = TConsolePrompt::TAnswer::Yes;
-        } else if (argument == QLatin1String("--no")) {
-            options.answer = TConsolePrompt::TAnswer::No;
-        } else if (argument == QLatin1String("--script")) {
-            if (++at >= arguments.size())
-                return false;
-            options.scriptFile = arguments.at(at);
-        } else {
-            options.rest << argument;
-        }
-    }
-    return true;
-}
+const QString kScript = QStringLiteral("script");
 
 QString jobLine(const TEncodeJob& job) {
     if (job.ProcessPath.isEmpty())
@@ -65,63 +23,63 @@ QString jobLine(const TEncodeJob& job) {
     return QLatin1Char('"') + job.ProcessPath + QStringLiteral("\" ") + job.CommandLine;
 }
 
-void addSources(TAppCore& core, TSourceList& list, TUserPrompt& prompt, const QStringList& paths,
-                const QString& programFolder) {
-    if (!TMediaInfoLibrary::instance().load(programFolder))
-        printError(QStringLiteral("Cannot load MediaInfo.dll!"));
-    TCommandSetup::AddSources(core, list, prompt, paths);
-}
-
-int exitCodeOf(const TConsolePrompt& prompt) {
-    return prompt.unansweredQuestion() ? kUnanswered : kStopped;
+bool exportScript(TBatchBuilder& builder, const QString& scriptFile) {
+    QString error;
+    if (!builder.ExportScript(scriptFile, QDateTime::currentDateTime(), error).isEmpty())
+        return true;
+    TCliOutput::ErrorLine(QStringLiteral("Cannot write the script ") + scriptFile +
+                          QStringLiteral(": ") + error);
+    return false;
 }
 
 } // namespace
 
-int runCommandsCommand(const QStringList& arguments, const QString& programFolder,
-                       const TBranding& branding) {
-    TCommandsOptions options;
-    if (!parseOptions(arguments, options))
-        return usage();
-    TConsolePrompt prompt(options.answer);
-    TAppCore core(prompt, branding,
-                  {programFolder, TFolderRoots::fromSystem(), TToolLocations::systemSearchPath()});
-    if (!core.Create())
-        return kStopped;
-    TSettingsStore store(TSettingsStore::pathsOf(core), prompt);
-    TCommandSetup::LoadSettings(store);
-    if (!takeProfileOption(options.rest, store))
-        return kStopped;
-    if (options.rest.isEmpty())
-        return usage();
+QString TCommandsCommand::description() const {
+    return QStringLiteral(
+        "Adds the sources, applies the settings of Settings.ini (and the profile), runs the "
+        "checks, corrections and job building of \"Encode\", and prints every job in runner "
+        "order, one a line: the program in double quotes, a blank and its argument line. Nothing "
+        "is encoded. A .txt file is read as a list of paths, one a line.\nExit code 0 when every "
+        "source was taken; 1 when a source was not taken (listed on stderr), the start stopped, "
+        "building failed or the script could not be written; 2 for a usage error, an unknown "
+        "profile or a question that neither --yes nor --no answered.");
+}
 
-    TSourceList list;
-    addSources(core, list, prompt, options.rest, programFolder);
-    TBatchBuilder builder(core, list, store.conversion(), store.program(), prompt);
+void TCommandsCommand::DefineOptions(TCommandOptions& options) const {
+    options.AddProfileOption();
+    options.AddAnswerOptions();
+    options.AddValue(kScript, QStringLiteral("FILE"),
+                     QStringLiteral("Also write the jobs as a shell script to FILE."));
+    options.TakeSources();
+}
+
+int TCommandsCommand::Run(const TCommandOptions& options, const TCliContext& context) {
+    TCommandSession session(context, options.answer());
+    if (!session.Start())
+        return ExitFailed;
+    if (!session.ApplyProfile(options.profile()))
+        return ExitUsage;
+    const int refused = session.AddSources(options.sources());
+    TBatchBuilder builder(session.core(), session.sources(), session.store().conversion(),
+                          session.store().program(), session.prompt());
     const TBatchBuilder::TOutcome outcome = builder.Build();
     // A question nobody answered ends the command, whatever building made of the "No".
-    if (prompt.unansweredQuestion())
-        return kUnanswered;
+    if (session.prompt().unansweredQuestion())
+        return ExitUsage;
     if (outcome == TBatchBuilder::TOutcome::Failed) {
-        printError(QStringLiteral("Error: ") + builder.errorText());
-        return kStopped;
+        TCliOutput::ErrorLine(QStringLiteral("Error: ") + builder.errorText());
+        return ExitFailed;
     }
     if (outcome == TBatchBuilder::TOutcome::Stopped)
-        return exitCodeOf(prompt);
+        return ExitFailed;
     for (const QList<TEncodeJob>& jobs : builder.runners()) {
         for (const TEncodeJob& job : jobs)
-            printOut(jobLine(job));
+            TCliOutput::Line(jobLine(job));
     }
-    if (!options.scriptFile.isEmpty()) {
-        QString error;
-        if (builder.ExportScript(options.scriptFile, QDateTime::currentDateTime(), error)
-                .isEmpty()) {
-            printError(QStringLiteral("Cannot write the script ") + options.scriptFile +
-                       QStringLiteral(": ") + error);
-            return kStopped;
-        }
-    }
-    return 0;
+    const QString scriptFile = options.value(kScript);
+    if (!scriptFile.isEmpty() && !exportScript(builder, scriptFile))
+        return ExitFailed;
+    return refused > 0 || builder.droppedSources() > 0 ? ExitFailed : ExitOk;
 }
 
 } // namespace brivantor

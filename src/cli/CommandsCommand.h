@@ -1,20 +1,23 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "CliCommand.h"
 
 namespace brivantor {
 
-class TBranding;
-
-// "commands [--profile NAME] [--yes|--no] [--script FILE] FILE|LIST.txt ...": adds the sources,
-// applies the settings of `Settings.ini` (and the profile), runs the checks, corrections and job
-// building of "Encode", and prints every job in runner order, one a line: the program path in
-// double quotes, a blank and the argument line as built (a job without a program path prints its
-// line alone). Nothing is encoded. Questions are answered by --yes or --no; without either the
-// first question ends the command with exit code 2. Exit code 1 when the start stopped or
-// building failed.
-int runCommandsCommand(const QStringList& arguments, const QString& programFolder,
-                       const TBranding& branding);
+// `brivantor-cli commands [--profile NAME] [--yes|--no] [--script FILE] FILE|LIST.txt ...`: adds
+// the sources, applies the settings of `Settings.ini` (and the profile), runs the checks,
+// corrections and job building of "Encode", and prints every job in runner order, one a line:
+// the program path in double quotes, a blank and the argument line as built (a job without a
+// program path prints its line alone). Nothing is encoded.
+class TCommandsCommand : public TCliCommand {
+public:
+    QString name() const override { return QStringLiteral("commands"); }
+    QString synopsis() const override {
+        return QStringLiteral("[--profile NAME] [--yes|--no] [--script FILE] FILE|LIST.txt ...");
+    }
+    QString description() const override;
+    void DefineOptions(TCommandOptions& options) const override;
+    int Run(const TCommandOptions& options, const TCliContext& context) override;
+};
 
 } // namespace brivantor

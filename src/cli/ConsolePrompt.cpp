@@ -1,16 +1,16 @@
 #include "ConsolePrompt.h"
 
-#include <cstdio>
+#include "CliOutput.h"
 
 namespace brivantor {
 
 void TConsolePrompt::message(const QString& caption, const QString& text, TMessageIcon) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    TCliOutput::ErrorLine(caption + QStringLiteral(": ") + text);
 }
 
 bool TConsolePrompt::question(const QString& caption, const QString& text) {
     if (FAnswer == TAnswer::Ask) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+        TCliOutput::ErrorLine(caption + QStringLiteral(": ") + text);
         FUnanswered = true;
         return false;
     }

@@ -1,12 +1,12 @@
 #include "ConvertCommand.h"
 
-#include "CommandSetup.h"
-#include "ConsolePrompt.h"
+#include "CliOutput.h"
+#include "CommandOptions.h"
+#include "CommandSession.h"
 #include "ConvertProgress.h"
+#include "ExitCode.h"
 #include "InterruptWatcher.h"
-#include "ProfilesCommand.h"
 #include "app/AppCore.h"
-#include "app/Branding.h"
 #include "run/BatchBuilder.h"
 #include "run/BatchMonitor.h"
 #include "run/ConvertStart.h"
@@ -15,33 +15,13 @@
 #include "sources/SourceList.h"
 
 #include <QEventLoop>
-#include <cstdio>
 #include <unistd.h>
 
 namespace brivantor {
 
 namespace {
 
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
-constexpr int ExitStopped = 130;
 constexpr int StopWaitMs = 30000;
-
-int usage() {
-    std::fprintf(stderr,
-                 "usage: brivantor-cli convert [--profile NAME] [--yes|--no] FILE|LIST.txt ...\n");
-    return ExitUsage;
-}
-
-// Takes "--yes" or "--no" out of the arguments.
-TConsolePrompt::TAnswer takeAnswer(QStringList& arguments) {
-    TConsolePrompt::TAnswer answer = TConsolePrompt::TAnswer::Ask;
-    if (arguments.removeAll(QStringLiteral("--yes")) > 0)
-        answer = TConsolePrompt::TAnswer::Yes;
-    if (arguments.removeAll(QStringLiteral("--no")) > 0)
-        answer = TConsolePrompt::TAnswer::No;
-    return answer;
-}
 
 // Runs the started batch to its end; Ctrl+C stops it like "Stop" and waits for every tool to be
 // gone (its unfinished output deleted when the setting says so).
@@ -65,44 +45,55 @@ bool waitForRun(TBatchMonitor& monitor, TConvertProgress& progress) {
 
 } // namespace
 
-int runConvertCommand(const QStringList& arguments, const QString& programFolder,
-                      const TBranding& branding) {
-    QStringList rest = arguments;
-    TConsolePrompt prompt(takeAnswer(rest));
-    TAppCore core(prompt, branding,
-                  {programFolder, TFolderRoots::fromSystem(), TToolLocations::systemSearchPath()});
-    if (!core.Create())
-        return ExitFailed;
-    TSettingsStore store(TSettingsStore::pathsOf(core), prompt);
-    TCommandSetup::LoadSettings(store);
-    if (!takeProfileOption(rest, store))
-        return ExitUsage;
-    if (rest.isEmpty() || rest.first().startsWith(QStringLiteral("--")))
-        return usage();
+QString TConvertCommand::description() const {
+    return QStringLiteral(
+        "Adds the sources, builds the batch as the \"Encode\" button does with the settings of "
+        "Settings.ini (and the profile), runs it with the same runners and shows its progress. "
+        "Ctrl+C stops it as \"Stop\" does. A .txt file is read as a list of paths, one a "
+        "line.\nExit code 0 when every source was taken and every expected output exists and "
+        "is not empty; 1 when an output failed, a source was not taken (listed on stderr) or "
+        "the batch did not start; 2 for a usage error, an unknown profile or a question that "
+        "neither --yes nor --no answered; 130 when stopped.");
+}
 
-    TSourceList sources;
-    TCommandSetup::AddSources(core, sources, prompt, rest);
+void TConvertCommand::DefineOptions(TCommandOptions& options) const {
+    options.AddProfileOption();
+    options.AddAnswerOptions();
+    options.TakeSources();
+}
+
+int TConvertCommand::Run(const TCommandOptions& options, const TCliContext& context) {
+    TCommandSession session(context, options.answer());
+    if (!session.Start())
+        return ExitFailed;
+    if (!session.ApplyProfile(options.profile()))
+        return ExitUsage;
+    const int refused = session.AddSources(options.sources());
+    TSourceList& sources = session.sources();
     if (sources.count() == 0) {
-        std::fprintf(stderr, "No source to convert.\n");
+        TCliOutput::ErrorLine(QStringLiteral("No source to convert."));
         return ExitFailed;
     }
 
+    TAppCore& core = session.core();
     TProgressList progressList;
-    TBatchMonitor monitor(core, prompt, progressList);
+    TBatchMonitor monitor(core, session.prompt(), progressList);
     monitor.setSourceDates(TBatchMonitor::SourceListDates(sources));
     TConvertProgress progress(monitor, stdout, ::isatty(STDOUT_FILENO) == 1);
     monitor.setHost(&progress);
-    TBatchBuilder builder(core, sources, store.conversion(), store.program(), prompt);
-    const TConvertStart::TResult started =
-        TConvertStart::Run(monitor, builder, store.conversion(), store.program(), peNothing);
+    TBatchBuilder builder(core, sources, session.store().conversion(), session.store().program(),
+                          session.prompt());
+    const TConvertStart::TResult started = TConvertStart::Run(
+        monitor, builder, session.store().conversion(), session.store().program(), peNothing);
     if (started != TConvertStart::TResult::Started)
-        return prompt.unansweredQuestion() ? ExitUsage : ExitFailed;
+        return session.prompt().unansweredQuestion() ? ExitUsage : ExitFailed;
     const bool completed = waitForRun(monitor, progress);
     monitor.setHost(nullptr);
     core.DeleteTempFiles();
     if (!completed)
         return ExitStopped;
-    return monitor.lastReport().FailedOutputs.isEmpty() ? 0 : ExitFailed;
+    const bool allTaken = refused == 0 && builder.droppedSources() == 0;
+    return allTaken && monitor.lastReport().FailedOutputs.isEmpty() ? ExitOk : ExitFailed;
 }
 
 } // namespace brivantor

@@ -1,9 +1,10 @@
 #include "ConvertProgress.h"
 
+#include "CliOutput.h"
 #include "log/AppLog.h"
 #include "run/BatchMonitor.h"
 #include "run/ProgressList.h"
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 
 namespace brivantor {
 
@@ -142,24 +143,21 @@ void TConvertProgress::Redraw() {
     }
     lines << OverallLine();
     for (const QString& line : lines)
-        std::fprintf(FOut, "%s\x1b[K\n", qPrintable(line));
-    std::fflush(FOut);
+        TCliOutput::Write(FOut, line + QStringLiteral("\x1b[K\n"));
     FBlockLines = static_cast<int>(lines.size());
 }
 
 void TConvertProgress::ClearBlock() {
     if (!FTerminal || FBlockLines == 0)
         return;
-    std::fprintf(FOut, "\x1b[%dA\x1b[J", FBlockLines);
-    std::fflush(FOut);
+    TCliOutput::Write(FOut, QStringLiteral("\x1b[%1A\x1b[J").arg(FBlockLines));
     FBlockLines = 0;
 }
 
 void TConvertProgress::WriteLine(const QString& line) {
     const bool redraw = FTerminal && FBlockLines > 0;
     ClearBlock();
-    std::fprintf(FOut, "%s\n", qPrintable(line));
-    std::fflush(FOut);
+    TCliOutput::Write(FOut, line + QLatin1Char('\n'));
     if (redraw && FRedraw.isActive())
         Redraw();
 }

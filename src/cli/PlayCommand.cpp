@@ -1,6 +1,7 @@
 #include "PlayCommand.h"
 
-#include "CommandSetup.h"
+#include "CommandOptions.h"
+#include "CommandSession.h"
 #include "ConsolePrompt.h"
 #include "InterruptWatcher.h"
 #include "app/AppCore.h"
@@ -253,17 +254,13 @@ int runPlayCommand(const QStringList& arguments, const QString& programFolder,
         printError(refusal);
         return kCouldNotPlay;
     }
-    TConsolePrompt prompt;
-    TAppCore core(prompt, branding,
-                  {programFolder, TFolderRoots::fromSystem(), TToolLocations::systemSearchPath()});
-    if (!core.Create())
+    TCommandSession session(TCliContext{programFolder, branding}, TConsolePrompt::TAnswer::Ask);
+    if (!session.Start())
         return kCouldNotPlay;
-    TSettingsStore store(TSettingsStore::pathsOf(core), prompt);
-    TCommandSetup::LoadSettings(store);
-    if (!TMediaInfoLibrary::instance().load(programFolder))
-        printError(QStringLiteral("Cannot load MediaInfo.dll!"));
-    TSourceList list;
-    TCommandSetup::AddSources(core, list, prompt, {options.file});
+    TAppCore& core = session.core();
+    const TSettingsStore& store = session.store();
+    session.AddSources({options.file});
+    const TSourceList& list = session.sources();
     if (list.count() == 0)
         return kCouldNotPlay;
     const TFileInfoItem& entry = *list.item(0);
@@ -289,6 +286,35 @@ int runPlayCommand(const QStringList& arguments, const QString& programFolder,
     const int exitCode = play(player, options, entry, volume);
     printOut(QStringLiteral("exit %1").arg(exitCode));
     return exitCode;
+}
+
+QString TPlayCommand::description() const {
+    return QStringLiteral(
+        "Plays FILE as the preview would, with Settings.ini and the probed source, printing one "
+        "\"tick ELAPSED STATE POSITION\" line every 500 ms, a line for each --at command and its "
+        "result, and the exit. --at may be given more than once.\nExit code 0 when MPlayer "
+        "played; 1 when it could not; 2 for a usage error; 130 when interrupted.");
+}
+
+void TPlayCommand::DefineOptions(TCommandOptions& options) const {
+    options.AddValue(QStringLiteral("seconds"), QStringLiteral("N"),
+                     QStringLiteral("Stop after N seconds."));
+    options.AddValue(QStringLiteral("vo"), QStringLiteral("VO"),
+                     QStringLiteral("MPlayer's video output (\"null\": no window)."));
+    options.AddValue(QStringLiteral("at"), QStringLiteral("T:COMMAND"),
+                     QStringLiteral("Send COMMAND T seconds after the start."));
+    options.TakeSources();
+}
+
+int TPlayCommand::Run(const TCommandOptions& options, const TCliContext& context) {
+    QStringList arguments = options.sources();
+    for (const QString& name : {QStringLiteral("seconds"), QStringLiteral("vo")}) {
+        if (options.isSet(name))
+            arguments << QStringLiteral("--") + name << options.value(name);
+    }
+    for (const QString& command : options.values(QStringLiteral("at")))
+        arguments << QStringLiteral("--at") << command;
+    return runPlayCommand(arguments, context.programFolder, context.branding);
 }
 
 } // namespace brivantor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CliCommand.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +18,19 @@ bool playNeedsWindow(const QStringList& arguments);
 // not, 2 on a usage error, 130 when interrupted.
 int runPlayCommand(const QStringList& arguments, const QString& programFolder,
                    const TBranding& branding);
+
+// The "play" command of the command table: its options are parsed the shared way and handed on
+// to `runPlayCommand`.
+class TPlayCommand : public TCliCommand {
+public:
+    QString name() const override { return QStringLiteral("play"); }
+    QString synopsis() const override {
+        return QStringLiteral("FILE [--seconds N] [--vo gl,x11|null] "
+                              "[--at T:pause|seek:S|volume:V|audio+|audio-|sub+|sub-|stop ...]");
+    }
+    QString description() const override;
+    void DefineOptions(TCommandOptions& options) const override;
+    int Run(const TCommandOptions& options, const TCliContext& context) override;
+};
 
 } // namespace brivantor

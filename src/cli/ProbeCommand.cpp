@@ -1,29 +1,22 @@
 #include "ProbeCommand.h"
 
-#include "CommandSetup.h"
-#include "ConsolePrompt.h"
+#include "CliOutput.h"
+#include "CommandOptions.h"
+#include "CommandSession.h"
+#include "ExitCode.h"
 #include "app/AppCore.h"
-#include "app/Branding.h"
 #include "platform/MediaInfoLibrary.h"
 #include "sources/FileInfoItem.h"
 #include "sources/SourceList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <cstdio>
 
 namespace brivantor {
 
 namespace {
 
-void printOut(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
-void printError(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
+const QString kJson = QStringLiteral("json");
 
 QString numberAt(const QList<int>& numbers, qsizetype index) {
     return index >= 0 && index < numbers.size() ? QString::number(numbers.at(index))
@@ -78,44 +71,47 @@ void printList(const TSourceList& list, bool json) {
         if (json)
             items.append(list.item(row)->toJson());
         else
-            printOut(describe(*list.item(row)));
+            TCliOutput::Text(describe(*list.item(row)));
     }
     if (json)
-        printOut(QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Indented)));
+        TCliOutput::Text(QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Indented)));
 }
 
 bool checkTool(const QString& path, const QString& missingMessage) {
     if (TToolLocations::isUsableProgram(path))
         return true;
-    printError(missingMessage);
+    TCliOutput::ErrorLine(missingMessage);
     return false;
 }
 
 } // namespace
 
-int runProbeCommand(const QStringList& arguments, const QString& programFolder,
-                    const TBranding& branding) {
-    const bool json = arguments.contains(QLatin1String("--json"));
-    QStringList paths = arguments;
-    paths.removeAll(QStringLiteral("--json"));
-    if (paths.isEmpty()) {
-        printError(QStringLiteral("usage: brivantor-cli probe [--json] FILE|LIST.txt ..."));
-        return 2;
-    }
-    TConsolePrompt prompt;
-    TAppCore core(prompt, branding,
-                  {programFolder, TFolderRoots::fromSystem(), TToolLocations::systemSearchPath()});
-    const TToolLocations& tools = core.tools();
+QString TProbeCommand::description() const {
+    return QStringLiteral(
+        "Probes the files with FFmpeg and MPlayer as adding them to the converter's list does, "
+        "and prints what each accepted source holds: duration, video ids, audio and subtitle "
+        "tracks, subtitle files and the tracks chosen by the default languages of Settings.ini. "
+        "A .txt file is read as a list of paths, one a line. The files not taken are listed on "
+        "stderr.\nExit code 0 when at least one source was accepted; 1 when none was or FFmpeg "
+        "or MPlayer is missing; 2 for a usage error.");
+}
+
+void TProbeCommand::DefineOptions(TCommandOptions& options) const {
+    options.AddFlag(kJson, QStringLiteral("Print the sources as a JSON array."));
+    options.TakeSources();
+}
+
+int TProbeCommand::Run(const TCommandOptions& options, const TCliContext& context) {
+    TCommandSession session(context, TConsolePrompt::TAnswer::Ask);
+    const TToolLocations& tools = session.core().tools();
     if (!checkTool(tools.FFFMpegPath, QStringLiteral("Cannot find FFMpeg.exe!")) ||
         !checkTool(tools.FMPlayerPath, QStringLiteral("Cannot find Mplayer.exe!")))
-        return 1;
-    if (!TMediaInfoLibrary::instance().load(programFolder))
-        printError(QStringLiteral("Cannot load MediaInfo.dll!"));
-
-    TSourceList list;
-    TCommandSetup::AddSources(core, list, prompt, paths);
-    printList(list, json);
-    return list.count() > 0 ? 0 : 1;
+        return ExitFailed;
+    if (!TMediaInfoLibrary::instance().load(context.programFolder))
+        TCliOutput::ErrorLine(QStringLiteral("Cannot load MediaInfo.dll!"));
+    session.AddSources(options.sources());
+    printList(session.sources(), options.isSet(kJson));
+    return session.sources().count() > 0 ? ExitOk : ExitFailed;
 }
 
 } // namespace brivantor

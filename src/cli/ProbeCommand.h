@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "CliCommand.h"
 
 namespace brivantor {
 
-class TBranding;
-
-// "probe [--json] FILE|LIST.txt ...": adds the files as the converter's source list would and
-// prints what each accepted source holds; refused ones are named on stderr. Non-zero when no
-// source was accepted.
-int runProbeCommand(const QStringList& arguments, const QString& programFolder,
-                    const TBranding& branding);
+// `brivantor-cli probe [--json] FILE|LIST.txt ...`: adds the files as the converter's source
+// list would and prints what each accepted source holds; the ones not taken are listed on stderr.
+class TProbeCommand : public TCliCommand {
+public:
+    QString name() const override { return QStringLiteral("probe"); }
+    QString synopsis() const override { return QStringLiteral("[--json] FILE|LIST.txt ..."); }
+    QString description() const override;
+    void DefineOptions(TCommandOptions& options) const override;
+    int Run(const TCommandOptions& options, const TCliContext& context) override;
+};
 
 } // namespace brivantor

@@ -210,11 +210,13 @@ TEST_F(BatchBuilderTest, CorrectionsStayInTheSettings) {
                                     "Mencoder does not support encoding audio with Speex codec!")});
 }
 
-TEST_F(BatchBuilderTest, VanishedSourcesAreDroppedAndLogged) {
+TEST_F(BatchBuilderTest, VanishedSourcesAreDroppedLoggedAndNamedOnce) {
     addSource(QStringLiteral("a.mkv"));
     const QString gone = addSource(QStringLiteral("b.mkv")).FilePath;
     addSource(QStringLiteral("c.mkv"));
+    const QString alsoGone = addSource(QStringLiteral("d.mkv")).FilePath;
     QFile::remove(gone);
+    QFile::remove(alsoGone);
     settings.EnableSubtitles = false;
     EXPECT_EQ(build(), TOutcome::Built);
     ASSERT_EQ(sources.count(), 2);
@@ -222,6 +224,21 @@ TEST_F(BatchBuilderTest, VanishedSourcesAreDroppedAndLogged) {
     EXPECT_TRUE(mainLogHas(QStringLiteral("Removing ") + gone +
                            QStringLiteral(" from list, because it does not exist.")));
     EXPECT_EQ(dealt(), (QList<QList<int>>{{0}, {1}}));
+    EXPECT_EQ(builder->droppedSources(), 2);
+    EXPECT_EQ(prompt->captions, QStringList{QStringLiteral("Warning")});
+    EXPECT_EQ(prompt->messages,
+              QStringList{QStringLiteral("These files were removed from the list, because they "
+                                         "no longer exist:\n") +
+                          gone + QLatin1Char('\n') + alsoGone});
+
+    // A start that stops at a later check still names them.
+    const QString lastGone = sources.item(1)->FilePath;
+    QFile::remove(lastGone);
+    settings.VideoCodecIndex = vcVP8;
+    EXPECT_EQ(build(), TOutcome::Stopped);
+    EXPECT_EQ(builder->droppedSources(), 1);
+    ASSERT_EQ(prompt->messages.size(), 2);
+    EXPECT_TRUE(prompt->messages.at(1).endsWith(lastGone));
 }
 
 TEST_F(BatchBuilderTest, SourcesAreDealtToTheRunnersInTurn) {

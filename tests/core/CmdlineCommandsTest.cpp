@@ -152,13 +152,38 @@ TEST_F(CmdlineCommandsTest, StopsAndFailuresSayWhy) {
 
     writeSettings();
     result = cli({QStringLiteral("--profile"), QStringLiteral("No Such Profile"), FClip});
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(result.err.contains(QStringLiteral("Cannot find profile file!")))
         << result.err.toStdString();
 
     result = cli({FRoot.filePath(QStringLiteral("src/missing.mkv"))});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.out.isEmpty());
+}
+
+TEST_F(CmdlineCommandsTest, InputsNotTakenAreListedOnceAndMakeTheExitCode1) {
+    writeSettings();
+    const QString missing = FRoot.filePath(QStringLiteral("src/missing.mkv"));
+    const QString garbage =
+        test::writeTextFile(FRoot.filePath(QStringLiteral("src/garbage.mkv")), QStringLiteral("x"));
+    const QString listMissing = FRoot.filePath(QStringLiteral("src/listed but gone.mkv"));
+    const QString list = test::writeTextFile(FRoot.filePath(QStringLiteral("src/list.txt")),
+                                             FClip + QStringLiteral("\n") + listMissing);
+    const TCliResult result = cli({missing, list, garbage});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    // The source that was taken still gets its job.
+    EXPECT_EQ(lines(result).size(), 1) << result.out.toStdString();
+    EXPECT_EQ(result.err.count(QStringLiteral("These files were not added:")), 1)
+        << result.err.toStdString();
+    for (const QString& line : {QStringLiteral("File not found: ") + missing,
+                                QStringLiteral("File not found: ") + listMissing,
+                                QStringLiteral("Duration is zero: ") + garbage})
+        EXPECT_TRUE(result.err.contains(line)) << line.toStdString() << '\n'
+                                               << result.err.toStdString();
+
+    const TCliResult taken = cli({FClip});
+    EXPECT_EQ(taken.exitCode, 0) << taken.err.toStdString();
+    EXPECT_FALSE(taken.err.contains(QStringLiteral("not added")));
 }
 
 TEST_F(CmdlineCommandsTest, AProfileIsApplied) {

@@ -1,6 +1,6 @@
 #include "cmdline/CommandLineText.h"
 #include "cmdline/OutputFileName.h"
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

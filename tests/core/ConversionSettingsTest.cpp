@@ -1,6 +1,6 @@
 #include "SettingsStoreFixture.h"
 #include "TestSupport.h"
-#include "settings/IniText.h"
+#include "app/IniText.h"
 #include "settings/SettingsFile.h"
 
 #include <QFile>

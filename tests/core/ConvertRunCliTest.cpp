@@ -133,6 +133,19 @@ TEST_F(ConvertRunCliTest, FailedOutputMakesTheExitCodeNonZero) {
         << output.toStdString();
 }
 
+TEST_F(ConvertRunCliTest, AnInputNotTakenIsNamedAndMakesTheExitCode1) {
+    saveSettings(3, 0);
+    const QString missing = path(QStringLiteral("missing.mp4"));
+    QString output;
+    EXPECT_EQ(run({missing, makeClip(path(QStringLiteral("clip.mp4")), 1)}, output), 1)
+        << output.toStdString();
+    EXPECT_TRUE(
+        output.contains(QStringLiteral("These files were not added:\nFile not found: ") + missing))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Done clip.mp4"))) << output.toStdString();
+    EXPECT_EQ(outputs().size(), 1);
+}
+
 TEST_F(ConvertRunCliTest, CtrlCStopsLikeStop) {
     saveSettings(4, 0);
     pacedEncoder();

@@ -118,7 +118,7 @@ TEST_F(ProbeParserTest, AudioCodecExtensionTable) {
             << codec;
 }
 
-TEST_F(ProbeParserTest, MPlayerSubtitleTracksNeedTheirLanguageLineAndAName) {
+TEST_F(ProbeParserTest, MPlayerSubtitleTracksNeedAName) {
     parseMPlayer({
         QStringLiteral("ID_VIDEO_ID=0"),
         QStringLiteral("ID_AUDIO_ID=1"),
@@ -133,18 +133,25 @@ TEST_F(ProbeParserTest, MPlayerSubtitleTracksNeedTheirLanguageLineAndAName) {
         QStringLiteral("ID_SUBTITLE_ID=5"),
         QStringLiteral("ID_SID_5_LANG=ita"),
         QStringLiteral("[lavf] stream 5 subtitle"),
-        // Not listed: no language line right after the id, and a language line with no name.
+        // No language tag: MPlayer prints no language line.
         QStringLiteral("ID_SUBTITLE_ID=6"),
         QStringLiteral("[lavf] stream 6: subtitle (ass), -sid 6"),
+        QStringLiteral("ID_SUBTITLE_ID=8"),
+        QStringLiteral("ID_SID_8_NAME=Signs"),
+        // Not listed: a language line with no name, an id with no name line.
         QStringLiteral("ID_SUBTITLE_ID=7"),
         QStringLiteral("ID_SID_7_LANG=spa"),
         QStringLiteral("ID_VIDEO_ID=1"),
+        QStringLiteral("ID_SUBTITLE_ID=9"),
+        QStringLiteral("ID_AUDIO_ID=3"),
+        QStringLiteral("ID_SUBTITLE_ID=10"),
     });
     EXPECT_EQ(probe.SubtitleTracks(),
               (QStringList{QStringLiteral("GER, FORCED"), QStringLiteral("FRE, SUBTITLE (SUBRIP)"),
-                           QStringLiteral("ITA, SUBTITLE 3")}));
-    EXPECT_EQ(probe.SubtitleTrackIndexes(), (QList<int>{3, 4, 5}));
-    EXPECT_EQ(probe.AudioMencoderIndexes(), (QList<int>{1, 2}));
+                           QStringLiteral("ITA, SUBTITLE 3"), QStringLiteral("UND, SUBTITLE (ASS)"),
+                           QStringLiteral("UND, SIGNS")}));
+    EXPECT_EQ(probe.SubtitleTrackIndexes(), (QList<int>{3, 4, 5, 6, 8}));
+    EXPECT_EQ(probe.AudioMencoderIndexes(), (QList<int>{1, 2, 3}));
     EXPECT_EQ(probe.MEncoderVideoID(), 1);
 }
 

@@ -29,6 +29,7 @@ protected:
         writeTextFile(root + QStringLiteral("/movie.srt"),
                       QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\nHi\n\n"));
         garbage = makeGarbage(root + QStringLiteral("/garbage.avi"));
+        untagged = makeUntaggedSubtitleMkv(root + QStringLiteral("/untagged.mkv"));
     }
     static void TearDownTestSuite() { folder.reset(); }
 
@@ -45,7 +46,7 @@ protected:
                              toolOnPath(QStringLiteral("mplayer"))};
 
     static inline std::unique_ptr<QTemporaryDir> folder;
-    static inline QString twoAudio, audioOnly, movie, garbage;
+    static inline QString twoAudio, audioOnly, movie, garbage, untagged;
 };
 
 } // namespace
@@ -111,6 +112,14 @@ TEST_F(ProbeRunTest, TagsThatLookLikeStreamRecordsAddNothing) {
     EXPECT_EQ(probe.AudioMencoderIndexes(), QList<int>{1});
     EXPECT_TRUE(probe.SubtitleTracks().isEmpty());
     EXPECT_TRUE(probe.parseError().isEmpty()) << probe.parseError().toStdString();
+}
+
+TEST_F(ProbeRunTest, ASubtitleTrackWithoutALanguageIsListedAsUnd) {
+    probeFile(untagged);
+    EXPECT_EQ(probe.SubtitleTracks(), (QStringList{QStringLiteral("UND, SUBTITLE (SRT)"),
+                                                   QStringLiteral("GER, SUBTITLE (SRT)")}));
+    EXPECT_EQ(probe.SubtitleTrackIndexes(), (QList<int>{0, 1}));
+    EXPECT_TRUE(probe.parseError().isEmpty());
 }
 
 TEST_F(ProbeRunTest, AudioOnlyFileHasNoVideoIndex) {

@@ -1,7 +1,7 @@
 #include "SettingsStoreFixture.h"
 #include "TestSupport.h"
+#include "app/IniText.h"
 #include "settings/FontList.h"
-#include "settings/IniText.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -175,6 +175,10 @@ TEST_F(SourceAdderTest, WithoutAnFFmpegDurationMediaInfoGivesWholeSeconds) {
     // Half a second rounds down to zero.
     EXPECT_EQ(adder.AddSourceFile(shortElementary), TAddOutcome::ZeroDuration);
     EXPECT_TRUE(logged(QStringLiteral("Duration is zero: ") + shortElementary));
+    // A file added alone is named at once.
+    EXPECT_EQ(prompt.messages,
+              QStringList{QStringLiteral("These files were not added:\nDuration is zero: ") +
+                          shortElementary});
 }
 
 TEST_F(SourceAdderTest, BadInputIsRefusedClearlyAndNoSourceIsWritten) {
@@ -209,11 +213,13 @@ TEST_F(SourceAdderTest, BadInputIsRefusedClearlyAndNoSourceIsWritten) {
     EXPECT_TRUE(logged(QStringLiteral("Duration is zero: ") + empty));
     EXPECT_TRUE(logged(refusals.at(4).message));
     EXPECT_FALSE(logged(refusals.at(2).message)); // a path with no file is passed over quietly
-    // One message at the end names both names the tools cannot be given.
+    // One message at the end names every file not taken, each with its reason, in order.
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.captions, QStringList{QStringLiteral("Warning")});
-    EXPECT_TRUE(prompt.messages.at(0).contains(quoted));
-    EXPECT_TRUE(prompt.messages.at(0).contains(broken));
+    QStringList named{QStringLiteral("These files were not added:")};
+    for (const TRefusal& refusal : refusals)
+        named << refusal.message;
+    EXPECT_EQ(prompt.messages.at(0), named.join(QLatin1Char('\n')));
     for (qsizetype i = 0; i < sources.size(); ++i)
         EXPECT_EQ(fingerprint(sources.at(i)), before.at(i)) << i;
 }
@@ -310,17 +316,36 @@ TEST_F(SourceAdderTest, AnUnreadableFolderInATreeIsLoggedAndPassedOver) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(listedPaths(), QStringList{kept});
     EXPECT_TRUE(logged(QStringLiteral("Cannot read folder: ") + locked));
+    EXPECT_EQ(
+        prompt.messages,
+        QStringList{QStringLiteral("These files were not added:\nCannot read folder: ") + locked});
 }
 
-TEST_F(SourceAdderTest, DroppedFoldersAndOtherFilesArePassedOver) {
+TEST_F(SourceAdderTest, DroppedFoldersAndOtherFilesAreNotTakenAndNamed) {
     const QString a = copyAs(clip, QStringLiteral("drop/a.mp4"));
-    QDir().mkpath(work.filePath(QStringLiteral("drop/folder")));
-    adder.AddDroppedPaths({work.filePath(QStringLiteral("drop/folder"))});
+    const QString folder = work.filePath(QStringLiteral("drop/folder"));
+    const QString folderWithExtension = work.filePath(QStringLiteral("drop/film.mkv"));
+    QDir().mkpath(folder);
+    QDir().mkpath(folderWithExtension);
+    const QString notes =
+        writeTextFile(work.filePath(QStringLiteral("drop/notes.txt")), QStringLiteral("x"));
+    adder.AddDroppedPaths({folder});
     EXPECT_EQ(list.count(), 0);
-    adder.AddDroppedPaths({work.filePath(QStringLiteral("drop/folder")), a,
-                           work.filePath(QStringLiteral("drop/notes.txt"))});
+    EXPECT_EQ(prompt.messages, QStringList{QStringLiteral("These files were not added:\n"
+                                                          "Folder, not a file: ") +
+                                           folder});
+    EXPECT_TRUE(events.isEmpty()) << "nothing to probe, so no \"Please wait\"";
+
+    adder.AddDroppedPaths({folder, a, notes, folderWithExtension});
     EXPECT_EQ(listedPaths(), QStringList{a});
     EXPECT_EQ(adder.lastOpenedDir(), work.filePath(QStringLiteral("drop")));
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.messages.at(1),
+              QStringLiteral("These files were not added:\nFolder, not a file: ") + folder +
+                  QStringLiteral("\nNot a source file: ") + notes +
+                  QStringLiteral("\nFolder, not a file: ") + folderWithExtension);
+    for (const TRefusal& refusal : refusals)
+        EXPECT_EQ(refusal.outcome, TAddOutcome::NotASource);
 }
 
 TEST_F(SourceAdderTest, ListFileLinesAreAddedInOrder) {
@@ -335,6 +360,9 @@ TEST_F(SourceAdderTest, ListFileLinesAreAddedInOrder) {
     file.close();
     adder.AddListFile(listFile);
     EXPECT_EQ(listedPaths(), (QStringList{c, a}));
+    EXPECT_EQ(prompt.messages,
+              QStringList{QStringLiteral("These files were not added:\nFile not found: ") +
+                          work.filePath(QStringLiteral("missing.mp4"))});
     adder.AddListFile(work.filePath(QStringLiteral("list/none.txt")));
     EXPECT_EQ(list.count(), 2);
     // On a command line a list file and plain files mix; files listed already stay once.
@@ -380,6 +408,33 @@ TEST_F(SourceAdderTest, ListFileWithByteOrderMarkKeepsItsFirstEntry) {
     EXPECT_EQ(TSourceAdder::ReadListFile(listFile), (QStringList{c, QStringLiteral("café.mp4")}));
 }
 
+TEST_F(SourceAdderTest, AnUnreadableListFileIsNamed) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every file is readable for root";
+    const QString listFile =
+        writeTextFile(work.filePath(QStringLiteral("locked.txt")), clip + QLatin1Char('\n'));
+    QFile::setPermissions(listFile, QFileDevice::WriteOwner);
+    adder.AddCommandLinePaths({listFile, twoAudio});
+    EXPECT_EQ(listedPaths(), QStringList{twoAudio});
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals.at(0).outcome, TAddOutcome::ListUnreadable);
+    EXPECT_EQ(prompt.messages,
+              QStringList{QStringLiteral("These files were not added:\nCannot read list file: ") +
+                          listFile});
+}
+
+TEST_F(SourceAdderTest, ALongListOfRefusalsIsCutInTheMessage) {
+    QStringList missing;
+    for (int i = 0; i < TSourceAdder::RefusalsNamed + 5; ++i)
+        missing << work.filePath(QStringLiteral("gone %1.mp4").arg(i));
+    adder.AddFiles(missing);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    const QStringList lines = prompt.messages.at(0).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), TSourceAdder::RefusalsNamed + 2);
+    EXPECT_EQ(lines.last(), QStringLiteral("...and 5 more."));
+    EXPECT_EQ(refusals.size(), missing.size());
+}
+
 TEST_F(SourceAdderTest, AbortWhileTheFolderIsListedAddsNothing) {
     copyAs(clip, QStringLiteral("a.mp4"));
     copyAs(clip, QStringLiteral("b.mp4"));
@@ -400,6 +455,7 @@ TEST_F(SourceAdderTest, AbortWhileAProbeRunsEndsItAndAddsNoMore) {
     EXPECT_EQ(listedPaths(), QStringList{twoAudio});
     ASSERT_FALSE(refusals.isEmpty());
     EXPECT_EQ(refusals.last().outcome, TAddOutcome::Aborted);
+    EXPECT_TRUE(prompt.messages.isEmpty()) << "what the user aborted is not a refusal";
     EXPECT_FALSE(probe.IsBusy());
     EXPECT_EQ(events.last(), QStringLiteral("finished"));
     // The next operation runs normally.

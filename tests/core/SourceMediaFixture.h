@@ -37,6 +37,33 @@ inline QString makeTwoAudioMkv(const QString& folder, const QString& name, const
     return makeMedia(folder + QLatin1Char('/') + name, arguments);
 }
 
+// A Matroska file with a video and two SubRip tracks: the first without a language tag, the
+// second in German.
+inline QString makeUntaggedSubtitleMkv(const QString& path) {
+    const QString srt = writeTextFile(path + QStringLiteral(".source.srt"),
+                                      QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\nHi\n\n"));
+    return makeMedia(path, {QStringLiteral("-f"),
+                            QStringLiteral("lavfi"),
+                            QStringLiteral("-i"),
+                            QStringLiteral("testsrc=size=96x64:rate=10:duration=2"),
+                            QStringLiteral("-i"),
+                            srt,
+                            QStringLiteral("-i"),
+                            srt,
+                            QStringLiteral("-map"),
+                            QStringLiteral("0"),
+                            QStringLiteral("-map"),
+                            QStringLiteral("1"),
+                            QStringLiteral("-map"),
+                            QStringLiteral("2"),
+                            QStringLiteral("-c:v"),
+                            QStringLiteral("mpeg4"),
+                            QStringLiteral("-c:s"),
+                            QStringLiteral("srt"),
+                            QStringLiteral("-metadata:s:s:1"),
+                            QStringLiteral("language=ger")});
+}
+
 // An MP3 file with a tone and nothing else.
 inline QString makeAudioOnly(const QString& path, double seconds = 2) {
     return makeMedia(path, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace brivantor;
 
@@ -208,11 +209,59 @@ TEST_F(StartUp, CloseCleansTheTempFolderAndWritesEncoderLogs) {
     EXPECT_TRUE(savedInOrder) << "the window state is saved after the temporary files go and "
                                  "before the encoders' leftovers are cleared";
     EXPECT_FALSE(QFile::exists(leftover));
-    EXPECT_FALSE(QFileInfo::exists(core.folders().FTempFolder));
     EXPECT_FALSE(QFile::exists(core.folders().FAppDataFolder + QStringLiteral("x264_2pass.log")));
-    EXPECT_EQ(
-        test::readTextFile(core.folders().FSystemTempFolder + QStringLiteral("Encoder16.txt")),
-        QStringLiteral(" Encoder 16 log\n"));
+    // What stays in the temporary folder is the encoder logs, and nothing goes straight into
+    // the shared temporary folder above it.
+    QStringList logs;
+    for (int n = 1; n <= 16; ++n)
+        logs << QStringLiteral("Encoder%1.txt").arg(n);
+    logs.sort();
+    EXPECT_EQ(QDir(core.folders().FTempFolder).entryList(QDir::Files, QDir::Name), logs);
+    EXPECT_EQ(test::readTextFile(core.folders().FTempFolder + QStringLiteral("Encoder16.txt")),
+              QStringLiteral(" Encoder 16 log\n"));
+    EXPECT_EQ(QDir(FRoot.filePath(QStringLiteral("tmp"))).entryList(QDir::Files), QStringList());
+}
+
+// Anyone can create names in the shared temporary folder before the program does.
+TEST_F(StartUp, TheTempFolderIsTheUsersOwn) {
+    addAllTools();
+    const QString shared = FRoot.filePath(QStringLiteral("tmp"));
+    const QString elsewhere = FRoot.filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(shared);
+    QDir().mkpath(elsewhere);
+    const QString own =
+        shared + QStringLiteral("/Brivantor-") + QString::number(::geteuid()) + QLatin1Char('/');
+    const auto privateMode = [](const QString& folder) {
+        return QFileInfo(folder).permissions() ==
+               (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    {
+        TAppCore core(FPrompt, FBranding, setup());
+        EXPECT_TRUE(core.Create());
+        EXPECT_EQ(core.folders().FTempFolder, shared + QStringLiteral("/Brivantor/"));
+        EXPECT_TRUE(privateMode(core.folders().FTempFolder));
+    }
+    // A folder of ours that others may enter is narrowed.
+    QFile::setPermissions(shared + QStringLiteral("/Brivantor"), QFileDevice::Permissions(0x7777));
+    {
+        TAppCore core(FPrompt, FBranding, setup());
+        EXPECT_TRUE(core.Create());
+        EXPECT_EQ(core.folders().FTempFolder, shared + QStringLiteral("/Brivantor/"));
+        EXPECT_TRUE(privateMode(core.folders().FTempFolder));
+    }
+    // A link planted under the name is not followed: the program takes a folder of its own.
+    QDir(shared + QStringLiteral("/Brivantor")).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, shared + QStringLiteral("/Brivantor")));
+    TAppCore core(FPrompt, FBranding, setup());
+    EXPECT_TRUE(core.Create());
+    EXPECT_EQ(core.folders().FTempFolder, own);
+    EXPECT_TRUE(privateMode(own));
+    core.Close();
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_TRUE(QFile::exists(own + QStringLiteral("Encoder1.txt")));
+    EXPECT_TRUE(FPrompt.messages.isEmpty())
+        << FPrompt.messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(StartArguments, ListFileAndRunAsap) {

@@ -219,7 +219,7 @@ TEST_F(SourcePanelTest, TheDeleteKeyRemovesTheSelectedRowsAndNoFileIsListedTwice
     EXPECT_EQ(list().count(), 2) << "a removed file can be added again";
 }
 
-TEST_F(SourcePanelTest, DroppedFilesAreAddedAndFoldersPassedOver) {
+TEST_F(SourcePanelTest, DroppedFilesAreAddedAndTheOthersNamed) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(media->path()), QUrl::fromLocalFile(tone),
                   QUrl::fromLocalFile(media->path() + QStringLiteral("/movie.srt"))});
@@ -232,6 +232,12 @@ TEST_F(SourcePanelTest, DroppedFilesAreAddedAndFoldersPassedOver) {
     EXPECT_TRUE(drop.isAccepted());
     QTRY_COMPARE_WITH_TIMEOUT(list().count(), 1, 10000);
     EXPECT_EQ(list().item(0)->FilePath, tone);
+    // What was not taken is named once.
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.messages.size(), 1, 10000);
+    EXPECT_TRUE(
+        prompt.messages.at(0).contains(QStringLiteral("Folder, not a file: ") + media->path()));
+    EXPECT_TRUE(prompt.messages.at(0).contains(QStringLiteral("Not a source file: ") +
+                                               media->path() + QStringLiteral("/movie.srt")));
 }
 
 TEST_F(SourcePanelTest, PropertiesShowsTheReportAndSaveWritesItVerbatim) {

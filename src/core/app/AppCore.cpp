@@ -2,6 +2,7 @@
 
 #include "log/AppLog.h"
 #include "platform/MediaInfoLibrary.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserPrompt.h"
 
@@ -49,8 +50,14 @@ void TAppCore::CheckTools() {
 void TAppCore::CreateFolders() {
     if (!ensureFolder(FFolders.FAppDataFolder))
         fatal(QStringLiteral("Creating application data folder failed!"));
-    if (!ensureFolder(FFolders.FTempFolder))
+    const QString tempFolder = TPrivateFolder::EnsureOwn(FFolders.FTempFolder);
+    if (tempFolder.isEmpty()) {
         fatal(QStringLiteral("Creating temp failed!"));
+    } else if (tempFolder != FFolders.FTempFolder) {
+        AddToLog(0, FFolders.FTempFolder +
+                        QStringLiteral(" is not this user's own folder; using ") + tempFolder);
+        FFolders.FTempFolder = tempFolder;
+    }
     if (!ensureFolder(FFolders.FMyDocFolder))
         fatal(QStringLiteral("Creating my documents folder failed!"));
     if (!ensureFolder(FFolders.scriptFolder()))
@@ -77,7 +84,7 @@ void TAppCore::LogSystemInfo() const {
 void TAppCore::Close(const std::function<void()>& saveWindowState) {
     DeleteTempImages();
     TAppLog::DeleteAppDataLogs(FFolders.FAppDataFolder);
-    TAppLog::instance().SaveEncoderLogs(FFolders.FLogFolder, FFolders.FSystemTempFolder);
+    TAppLog::instance().SaveEncoderLogs(FFolders.FLogFolder, FFolders.FTempFolder);
     DeleteTempFiles();
     if (saveWindowState)
         saveWindowState();

@@ -1,7 +1,7 @@
 #include "app/Branding.h"
 
 #include "app/BrandingKey.h"
-#include "settings/IniText.h"
+#include "app/IniText.h"
 
 #include <QFile>
 

@@ -36,7 +36,6 @@ TWorkingFolders TWorkingFolders::build(const QString& applicationTitle, const TF
     folders.FTempFolder = IncludeBackslash(roots.tempRoot) + applicationTitle + QLatin1Char('/');
     folders.FMyDocFolder =
         IncludeBackslash(roots.documentsDir) + applicationTitle + QLatin1Char('/');
-    folders.FSystemTempFolder = IncludeBackslash(roots.tempRoot);
     return folders;
 }
 

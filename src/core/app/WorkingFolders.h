@@ -17,9 +17,8 @@ struct TFolderRoots {
 struct TWorkingFolders {
     QString FAppDataFolder; // settings, pass logs, scripts
     QString FLogFolder;     // log files
-    QString FTempFolder;    // thumbnails, list files and other temporary files
+    QString FTempFolder;    // thumbnails, list files, encoder logs and other temporary files
     QString FMyDocFolder;   // default output folder
-    QString FSystemTempFolder;
 
     static TWorkingFolders build(const QString& applicationTitle, const TFolderRoots& roots);
 

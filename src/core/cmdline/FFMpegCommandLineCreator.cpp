@@ -4,11 +4,11 @@
 #include "cmdline/EvenFrame.h"
 #include "cmdline/FFmpegFragments.h"
 #include "cmdline/OutputFileName.h"
-#include "run/TimeHelpers.h"
 #include "settings/CommandFragments.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 #include "settings/ProgramSettings.h"
+#include "settings/TimeHelpers.h"
 #include "sources/FileInfoItem.h"
 
 namespace brivantor {

@@ -99,12 +99,12 @@ void TAppLog::SaveDownloadLogs(const QString& logFolder,
     }
 }
 
-void TAppLog::SaveEncoderLogs(const QString& logFolder, const QString& systemTempFolder) const {
+void TAppLog::SaveEncoderLogs(const QString& logFolder, const QString& tempFolder) const {
     if (!ensureFolder(logFolder))
         return;
     for (int index = 0; index < EncoderLogCount; ++index) {
         const QString name = QStringLiteral("Encoder%1.txt").arg(index + 1);
-        writeLines(QDir(systemTempFolder).filePath(name), FEncoderLogs.at(index));
+        writeLines(QDir(tempFolder).filePath(name), FEncoderLogs.at(index));
     }
 }
 

@@ -38,9 +38,9 @@ public:
     // Writes "1log.txt" ... "8log.txt" into the log folder from each download runner's lines.
     static void SaveDownloadLogs(const QString& logFolder,
                                  const std::array<QStringList, DownloadRunnerCount>& runnerLines);
-    // Writes "Encoder1.txt" ... "Encoder16.txt" into the system temporary folder; nothing when the
-    // log folder cannot be made.
-    void SaveEncoderLogs(const QString& logFolder, const QString& systemTempFolder) const;
+    // Writes "Encoder1.txt" ... "Encoder16.txt" into the program's temporary folder; nothing when
+    // the log folder cannot be made.
+    void SaveEncoderLogs(const QString& logFolder, const QString& tempFolder) const;
     // Deletes every "*.log" file of the application data folder; a file that cannot go is skipped.
     static void DeleteAppDataLogs(const QString& appDataFolder);
 

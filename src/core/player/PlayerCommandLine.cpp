@@ -2,8 +2,8 @@
 
 #include "cmdline/CommandLineText.h"
 #include "cmdline/MencoderFragments.h"
-#include "run/TimeHelpers.h"
 #include "settings/ConversionLists.h"
+#include "settings/TimeHelpers.h"
 #include "sources/FileInfoItem.h"
 
 #include <QRegularExpression>

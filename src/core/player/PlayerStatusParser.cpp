@@ -1,6 +1,6 @@
 #include "player/PlayerStatusParser.h"
 
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 
 #include <QStringList>
 #include <cmath>

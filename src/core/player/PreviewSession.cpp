@@ -5,10 +5,10 @@
 #include "platform/MediaInfoLibrary.h"
 #include "platform/UserPrompt.h"
 #include "player/PlayerOptionsFactory.h"
-#include "run/TimeHelpers.h"
 #include "settings/ConversionSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsFile.h"
+#include "settings/TimeHelpers.h"
 #include "sources/SourceList.h"
 
 #include <QFileInfo>

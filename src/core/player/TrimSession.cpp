@@ -3,8 +3,8 @@
 #include "platform/UserPrompt.h"
 #include "player/PlayerOptionsFactory.h"
 #include "player/PreviewSession.h"
-#include "run/TimeHelpers.h"
 #include "settings/ConversionSettings.h"
+#include "settings/TimeHelpers.h"
 #include "sources/SourceList.h"
 
 namespace brivantor {

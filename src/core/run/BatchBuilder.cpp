@@ -10,10 +10,10 @@
 #include "platform/UserPrompt.h"
 #include "run/BatchNames.h"
 #include "run/BatchScript.h"
-#include "run/TimeHelpers.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 #include "settings/ProgramSettings.h"
+#include "settings/TimeHelpers.h"
 #include "sources/SourceList.h"
 
 #include <QCoreApplication>
@@ -118,6 +118,13 @@ TBatchBuilder::TBatchBuilder(TAppCore& core, TSourceList& sources, ConversionSet
 }
 
 TBatchBuilder::TOutcome TBatchBuilder::Build() {
+    FDroppedSources.clear();
+    const TOutcome outcome = BuildSteps();
+    ReportDroppedSources();
+    return outcome;
+}
+
+TBatchBuilder::TOutcome TBatchBuilder::BuildSteps() {
     FErrorText.clear();
     for (QList<TEncodeJob>& jobs : FRunners)
         jobs.clear();
@@ -259,7 +266,20 @@ void TBatchBuilder::DropVanishedSources() {
         AddToLog(0, QStringLiteral("Removing ") + path +
                         QStringLiteral(" from list, because it does not exist."));
         FSources.Remove({source});
+        FDroppedSources.prepend(path);
     }
+}
+
+// Told once, after the start has ended one way or the other, so that no source leaves the list
+// unnoticed.
+void TBatchBuilder::ReportDroppedSources() {
+    if (FDroppedSources.isEmpty())
+        return;
+    FPrompt.notice(kWarning,
+                   QStringLiteral("These files were removed from the list, because they no "
+                                  "longer exist:\n") +
+                       FDroppedSources.join(QLatin1Char('\n')),
+                   TMessageIcon::Warning);
 }
 
 bool TBatchBuilder::CheckSubtitleEncoder() {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace brivantor {
@@ -51,6 +52,9 @@ public:
     QString errorText() const { return FErrorText; }
     const QList<QList<TEncodeJob>>& runners() const { return FRunners; }
     const QList<TEncodeJob>& runnerJobs(int runner) const { return FRunners.at(runner); }
+    // How many sources were dropped from the list because their files had gone; they are
+    // named to the user once when `Build` ends.
+    int droppedSources() const { return static_cast<int>(FDroppedSources.size()); }
     int FEncodeProcessCount = 0;
     int FConstEncoderIndex = 0;
     bool FConstTwoPassMode = false;
@@ -73,6 +77,8 @@ Q_SIGNALS:
 
 private:
     bool CheckSources();
+    TOutcome BuildSteps();
+    void ReportDroppedSources();
     bool CheckChoices();
     bool CheckMencoderChoices();
     bool CorrectChoices();
@@ -109,6 +115,7 @@ private:
     std::function<void()> FResetRun;
     QList<QList<TEncodeJob>> FRunners;
     QString FErrorText;
+    QStringList FDroppedSources;
 };
 
 } // namespace brivantor

@@ -10,7 +10,7 @@
 #include "run/ProgressList.h"
 #include "run/SessionControl.h"
 #include "run/StreamDurationCheck.h"
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 #include "sources/FileInfoItem.h"
 #include "sources/SourceList.h"
 

@@ -1,6 +1,6 @@
 #include "run/ProgressParsers.h"
 
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 
 namespace brivantor {
 

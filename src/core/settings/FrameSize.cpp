@@ -1,7 +1,7 @@
 #include "settings/FrameSize.h"
 
 #include "platform/MediaInfoLibrary.h"
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/IniText.h"
+#include "app/IniText.h"
 
 #include <QString>
 

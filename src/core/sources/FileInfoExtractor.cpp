@@ -334,19 +334,24 @@ void TFileInfoExtractor::ParseMPlayerOutput(const QStringList& lines) {
     }
 }
 
-// A subtitle id is listed only when its "_LANG=" line follows at once and a name line (its own
-// "_NAME=" line or the demuxer's "[lavf] stream" line) follows that.
+// A subtitle id is listed only when a name line (its own "_NAME=" line or the demuxer's
+// "[lavf] stream" line) follows it, after its "_LANG=" line when it has one. MPlayer prints no
+// "_LANG=" line for a track without a language tag; such a track is "und", as FFmpeg calls it.
 TFileInfoExtractor::TLineResult TFileInfoExtractor::parseSubtitleId(const QStringList& lines,
                                                                     qsizetype index) {
     const QString id = lines.at(index).trimmed().mid(15);
-    if (index + 2 >= lines.size())
+    qsizetype nameIndex = index + 1;
+    if (nameIndex >= lines.size())
         return TLineResult::Skipped;
-    const QString languageLine = lines.at(index + 1).trimmed();
+    const QString languageLine = lines.at(nameIndex).trimmed();
     const QString languageMark = QStringLiteral("ID_SID_") + id + QStringLiteral("_LANG=");
-    if (!languageLine.startsWith(languageMark))
-        return TLineResult::Skipped;
-    const QString language = languageLine.mid(languageMark.size());
-    const QString nameLine = lines.at(index + 2).trimmed();
+    QString language = QStringLiteral("und");
+    if (languageLine.startsWith(languageMark)) {
+        language = languageLine.mid(languageMark.size());
+        if (++nameIndex >= lines.size())
+            return TLineResult::Skipped;
+    }
+    const QString nameLine = lines.at(nameIndex).trimmed();
     const QString nameMark = QStringLiteral("ID_SID_") + id + QStringLiteral("_NAME=");
     QString name;
     if (nameLine.startsWith(nameMark)) {

@@ -3,7 +3,7 @@
 #include "log/AppLog.h"
 #include "platform/ArgumentLine.h"
 #include "platform/UserPrompt.h"
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 #include "sources/FileInfoExtractor.h"
 #include "sources/FolderTreeSearch.h"
 #include "sources/SourceDuration.h"
@@ -56,10 +56,26 @@ void TSourceAdder::refuse(const QString& path, TAddOutcome outcome, const QStrin
                           bool log) {
     if (log)
         AddToLog(0, message);
+    if (outcome != TAddOutcome::Aborted && outcome != TAddOutcome::ProbeFailed)
+        FRefusals.append(message);
     Q_EMIT sourceRefused(path, outcome, message);
 }
 
+// A folder whose files cannot be listed: what it holds is not taken either.
+void TSourceAdder::refuseFolder(const QString& folder) {
+    const QString message = QStringLiteral("Cannot read folder: ") + folder;
+    AddToLog(0, message);
+    FRefusals.append(message);
+}
+
 TAddOutcome TSourceAdder::AddSourceFile(const QString& path) {
+    const TAddOutcome outcome = probeAndAppend(path);
+    if (!FAdding)
+        reportProblems();
+    return outcome;
+}
+
+TAddOutcome TSourceAdder::probeAndAppend(const QString& path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
         refuse(path, TAddOutcome::NotFound, QStringLiteral("File not found: ") + path, false);
@@ -69,9 +85,6 @@ TAddOutcome TSourceAdder::AddSourceFile(const QString& path) {
     const QString filePath = info.absoluteFilePath();
     if (!TArgumentLine::canCarryPath(filePath)) {
         refuse(filePath, TAddOutcome::NameNotCarried, kNotCarried + filePath, true);
-        FNamesNotCarried.append(filePath);
-        if (!FAdding)
-            reportProblems();
         return TAddOutcome::NameNotCarried;
     }
     if (FList.Contains(filePath))
@@ -80,8 +93,6 @@ TAddOutcome TSourceAdder::AddSourceFile(const QString& path) {
         FFailure = QStringLiteral("Cannot probe ") + filePath + QStringLiteral(": ") +
                    FProbe.errorString();
         refuse(filePath, TAddOutcome::ProbeFailed, FFailure, true);
-        if (!FAdding)
-            reportProblems();
         return TAddOutcome::ProbeFailed;
     }
     if (!waitForProbe()) {
@@ -172,7 +183,7 @@ bool TSourceAdder::beginFrame(const QString& statusText) {
     FFileAddingStoppedByUser = false;
     FTreeAborted = false;
     FFailure.clear();
-    FNamesNotCarried.clear();
+    FRefusals.clear();
     FFrameLanguages = FLanguageSource();
     Q_EMIT addingStarted(statusText);
     return true;
@@ -191,19 +202,23 @@ void TSourceAdder::endFrame() {
 
 // What went wrong with the last operation, told to the user once at its end.
 void TSourceAdder::reportProblems() {
-    if (!FNamesNotCarried.isEmpty()) {
-        FPrompt.message(QStringLiteral("Warning"),
-                        QStringLiteral("These files were not added, because a name that holds a "
-                                       "double quote or a line break cannot be passed to the "
-                                       "tools:\n") +
-                            FNamesNotCarried.join(QLatin1Char('\n')),
-                        TMessageIcon::Warning);
-        FNamesNotCarried.clear();
-    }
+    reportRefusals();
     if (!FFailure.isEmpty()) {
         FPrompt.message(QStringLiteral("Error"), FFailure, TMessageIcon::Error);
         FFailure.clear();
     }
+}
+
+void TSourceAdder::reportRefusals() {
+    if (FRefusals.isEmpty())
+        return;
+    QStringList lines = FRefusals.mid(0, RefusalsNamed);
+    if (FRefusals.size() > RefusalsNamed)
+        lines << QStringLiteral("...and %1 more.").arg(FRefusals.size() - RefusalsNamed);
+    FRefusals.clear();
+    FPrompt.notice(QStringLiteral("Warning"),
+                   QStringLiteral("These files were not added:\n") + lines.join(QLatin1Char('\n')),
+                   TMessageIcon::Warning);
 }
 
 bool TSourceAdder::shouldStop() const {
@@ -237,7 +252,7 @@ void TSourceAdder::AddFiles(const QStringList& files) {
 QStringList TSourceAdder::gatherFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable()) {
-        AddToLog(0, QStringLiteral("Cannot read folder: ") + folder);
+        refuseFolder(folder);
         return {};
     }
     QStringList candidates;
@@ -275,9 +290,7 @@ void TSourceAdder::AddFolderTree(const QString& folder) {
             Q_EMIT addingFile(QFileInfo(path).fileName());
             AddSourceFile(path);
         },
-        [](const QString& unreadable) {
-            AddToLog(0, QStringLiteral("Cannot read folder: ") + unreadable);
-        },
+        [this](const QString& unreadable) { refuseFolder(unreadable); },
     });
     search.Run(folder);
     FTreeSearching = false;
@@ -289,13 +302,22 @@ void TSourceAdder::AddDroppedPaths(const QStringList& paths) {
     if (paths.isEmpty() || FAdding)
         return;
     QStringList candidates;
+    QStringList others;
     for (const QString& path : paths) {
-        if (TSourceExtensions::matches(path))
-            candidates.append(path);
+        const bool source = TSourceExtensions::matches(path) && !QFileInfo(path).isDir();
+        (source ? candidates : others).append(path);
     }
     FLastOpenedDir = QFileInfo(paths.last()).absolutePath();
-    if (candidates.isEmpty() || !beginFrame(addOtherStatus()))
+    const bool framed = !candidates.isEmpty() && beginFrame(addOtherStatus());
+    for (const QString& path : others) {
+        const QString reason = QFileInfo(path).isDir() ? QStringLiteral("Folder, not a file: ")
+                                                       : QStringLiteral("Not a source file: ");
+        refuse(path, TAddOutcome::NotASource, reason + path, false);
+    }
+    if (!framed) {
+        reportProblems();
         return;
+    }
     addCandidates(candidates);
     endFrame();
 }
@@ -303,18 +325,27 @@ void TSourceAdder::AddDroppedPaths(const QStringList& paths) {
 void TSourceAdder::AddListFile(const QString& listFile) {
     if (!QFileInfo(listFile).isFile() || !beginFrame(addOtherStatus()))
         return;
-    addCandidates(ReadListFile(listFile));
+    addCandidates(listedPaths(listFile));
     endFrame();
 }
 
 void TSourceAdder::AddCommandLinePaths(const QStringList& paths) {
+    if (paths.isEmpty() || !beginFrame(addOtherStatus()))
+        return;
     QStringList candidates;
     for (const QString& path : paths)
-        candidates.append(isListFile(path) ? ReadListFile(path) : QStringList{path});
-    if (candidates.isEmpty() || !beginFrame(addOtherStatus()))
-        return;
+        candidates.append(isListFile(path) ? listedPaths(path) : QStringList{path});
     addCandidates(candidates);
     endFrame();
+}
+
+QStringList TSourceAdder::listedPaths(const QString& listFile) {
+    if (!QFileInfo(listFile).isReadable()) {
+        refuse(listFile, TAddOutcome::ListUnreadable,
+               QStringLiteral("Cannot read list file: ") + listFile, true);
+        return {};
+    }
+    return ReadListFile(listFile);
 }
 
 QStringList TSourceAdder::ReadListFile(const QString& listFile) {

@@ -23,13 +23,17 @@ enum class TAddOutcome {
     ProbeFailed,    // a probe tool could not be started
     Aborted,        // the user aborted while it was being probed
     AlreadyListed,  // the file is in the list already; it is not listed twice
+    NotASource,     // dropped, but a folder or a file of no source type
+    ListUnreadable, // a list file that cannot be read
 };
 
 // Adds sources to the list: probes each file, keeps it when it has a duration, and preselects
 // its audio and subtitle tracks by the default languages. The operations that add several files
 // share one frame: `addingStarted`, then for each candidate the user interface gets its turn, the
 // abort flag is checked and `addingFile` names it, then `addingFinished` (also after an error).
-// Waiting for the probe runs the event loop, so the user interface stays live and `Abort` works.
+// Every path an operation did not take (except those the user aborted) is named to the user in
+// one message at its end. Waiting for the probe runs the event loop, so the user interface stays
+// live and `Abort` works.
 class TSourceAdder : public QObject {
     Q_OBJECT
 public:
@@ -56,7 +60,8 @@ public:
     // "Add Folder Tree": the source files of the folder and all its subfolders, each added as
     // it is found.
     void AddFolderTree(const QString& folder);
-    // Dropped paths: the ones with a source extension, in order; folders are passed over.
+    // Dropped paths: the files with a source extension, in order; folders and other files are
+    // not taken.
     void AddDroppedPaths(const QStringList& paths);
     // The paths listed one per line in a text file.
     void AddListFile(const QString& listFile);
@@ -77,6 +82,8 @@ public:
 
     static QString addFileStatus() { return QStringLiteral("Adding files, please wait..."); }
     static QString addOtherStatus() { return QStringLiteral("Adding files please wait..."); }
+    // At most this many paths are named in the message at the end; the rest are counted.
+    static constexpr int RefusalsNamed = 40;
 
 Q_SIGNALS:
     void addingStarted(const QString& statusText);
@@ -92,17 +99,22 @@ private:
     bool beginFrame(const QString& statusText);
     void endFrame();
     void reportProblems();
+    void reportRefusals();
     bool shouldStop() const;
     // One candidate of a frame; false once the operation is to stop.
     bool addCandidate(const QString& path);
     // The candidates of a frame in order, until one of them ends the operation.
     void addCandidates(const QStringList& paths);
+    TAddOutcome probeAndAppend(const QString& path);
     bool waitForProbe();
     bool appendItem(const QString& filePath, int duration);
     TAddOutcome passOverListed(const QString& filePath);
     void refuse(const QString& path, TAddOutcome outcome, const QString& message, bool log);
+    void refuseFolder(const QString& folder);
     TDefaultLanguages currentLanguages() const;
     QStringList gatherFolder(const QString& folder);
+    // The lines of a list file; an unreadable one is refused.
+    QStringList listedPaths(const QString& listFile);
 
     TSourceList& FList;
     TFileInfoExtractor& FProbe;
@@ -117,7 +129,7 @@ private:
     bool FProbeRunning = false;
     bool FProbeAborted = false;
     QString FFailure;
-    QStringList FNamesNotCarried;
+    QStringList FRefusals; // the message of every path not taken, in order
 };
 
 } // namespace brivantor

@@ -1,7 +1,7 @@
 #include "sources/SourceDuration.h"
 
 #include "platform/MediaInfoLibrary.h"
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 
 #include <cmath>
 #include <limits>

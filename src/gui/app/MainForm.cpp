@@ -2,7 +2,6 @@
 
 #include "app/AboutForm.h"
 #include "app/AppCore.h"
-#include "app/MainMenus.h"
 #include "app/WindowPlacement.h"
 #include "platform/ShellActions.h"
 #include "platform/UserPrompt.h"
@@ -11,6 +10,7 @@
 #include "run/ConverterRun.h"
 #include "settings/ConversionPanel.h"
 #include "settings/EffectForm.h"
+#include "settings/MainMenus.h"
 #include "settings/SettingsStore.h"
 #include "sources/SourceAdder.h"
 #include "sources/SourceList.h"
@@ -118,7 +118,11 @@ void TMainForm::CreatePages() {
     });
     FConversionPanel->setSourceNamesProvider(
         [this] { return FSourcePanel->sourceList().FileNames(); });
-    FConverterRun = new TConverterRun(*this, FCore, FPrompt);
+    FConverterRun = new TConverterRun(
+        {this, FTrayIcon, FSourcePanel, FConversionPanel, converterPage(), FMainPages, FViewStack},
+        FCore, FPrompt);
+    connect(this, &TMainForm::firstShown, FConverterRun, &TConverterRun::FirstShown);
+    connect(FConverterRun, &TConverterRun::exitRequested, this, &TMainForm::ExitMenuClick);
     CreatePlayerWindows(menus);
 }
 

@@ -3,9 +3,9 @@
 #include "platform/UserPrompt.h"
 #include "player/ClickGauge.h"
 #include "player/PreviewSession.h"
-#include "run/TimeHelpers.h"
 #include "settings/ConversionSettings.h"
 #include "settings/FrameSize.h"
+#include "settings/TimeHelpers.h"
 #include "sources/SourceList.h"
 
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "platform/UserPrompt.h"
 #include "player/ClickGauge.h"
 #include "player/TrimSession.h"
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

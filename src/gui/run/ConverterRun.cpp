@@ -1,7 +1,6 @@
 #include "run/ConverterRun.h"
 
 #include "app/AppCore.h"
-#include "app/MainForm.h"
 #include "app/StartArguments.h"
 #include "platform/FreedesktopNotifier.h"
 #include "platform/LogindSessionControl.h"
@@ -19,6 +18,7 @@
 #include "sources/SourcePanel.h"
 
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -33,21 +33,21 @@ constexpr int NoticeMilliseconds = 5000;
 
 } // namespace
 
-TConverterRun::TConverterRun(TMainForm& window, TAppCore& core, TUserPrompt& prompt)
-    : QObject(&window), FWindow(window), FCore(core), FPrompt(prompt), FTrayIcon(window.trayIcon()),
-      FProgressList(new TProgressList(this)),
+TConverterRun::TConverterRun(const TConverterWindow& parts, TAppCore& core, TUserPrompt& prompt)
+    : QObject(parts.window), FParts(parts), FWindow(*parts.window), FCore(core), FPrompt(prompt),
+      FTrayIcon(parts.trayIcon), FProgressList(new TProgressList(this)),
       FMonitor(new TBatchMonitor(core, prompt, *FProgressList, this)),
       FSessionControl(std::make_unique<TLogindSessionControl>()),
       FNotifier(std::make_unique<TFreedesktopNotifier>(core.applicationTitle())) {
     FMonitor->setHost(this);
     FMonitor->setSessionControl(FSessionControl.get());
     FMonitor->setNotifier(FNotifier.get());
-    FMonitor->setSourceDates(TBatchMonitor::SourceListDates(window.sourcePanel()->sourceList()));
+    FMonitor->setSourceDates(TBatchMonitor::SourceListDates(parts.sources->sourceList()));
 
-    FEncodeBar = new TEncodeBar(window.converterPage());
-    window.converterPage()->layout()->addWidget(FEncodeBar);
-    FView = new TConvertingView(*FProgressList, window.viewStack());
-    window.viewStack()->addWidget(FView);
+    FEncodeBar = new TEncodeBar(parts.converterPage);
+    parts.converterPage->layout()->addWidget(FEncodeBar);
+    FView = new TConvertingView(*FProgressList, parts.viewStack);
+    parts.viewStack->addWidget(FView);
 
     connect(FEncodeBar, &TEncodeBar::encodeClicked, this, &TConverterRun::StartBtnClick);
     connect(FView, &TConvertingView::stopClicked, this, [this] { FMonitor->StopBtnClick(); });
@@ -58,7 +58,6 @@ TConverterRun::TConverterRun(TMainForm& window, TAppCore& core, TUserPrompt& pro
     connect(FView, &TConvertingView::postEncodeActionChanged, FMonitor,
             &TBatchMonitor::setPostEncodeAction);
     connect(FTrayIcon, &QSystemTrayIcon::messageClicked, this, &TConverterRun::TrayMessageClicked);
-    connect(&window, &TMainForm::firstShown, this, &TConverterRun::FirstShown);
 }
 
 TConverterRun::~TConverterRun() {
@@ -87,7 +86,7 @@ void TConverterRun::StartBtnClick() {
         return;
     }
     ShowRunSummary();
-    const TSettingsStore& store = FWindow.conversionPanel()->store();
+    const TSettingsStore& store = FParts.conversion->store();
     FView->setPostEncodeAction(store.program().PostEncodeAction);
     if (!FMonitor->StartRun(TRunSettings::From(store.program(), store.conversion()),
                             FView->postEncodeAction()))
@@ -102,10 +101,10 @@ bool TConverterRun::BuildJobs() {
             FMonitor->AbortStart(error);
         return built && error.isEmpty();
     }
-    TSettingsStore& store = FWindow.conversionPanel()->store();
-    TBatchBuilder builder(FCore, FWindow.sourcePanel()->sourceList(), store.conversion(),
-                          store.program(), FPrompt);
-    TPleaseWaitForm* wait = FWindow.sourcePanel()->pleaseWaitForm();
+    TSettingsStore& store = FParts.conversion->store();
+    TBatchBuilder builder(FCore, FParts.sources->sourceList(), store.conversion(), store.program(),
+                          FPrompt);
+    TPleaseWaitForm* wait = FParts.sources->pleaseWaitForm();
     connect(&builder, &TBatchBuilder::waitStarted, wait, [wait](const QString& status) {
         wait->setStatus(status);
         wait->abortButton()->setEnabled(false);
@@ -124,7 +123,7 @@ bool TConverterRun::BuildJobs() {
 }
 
 void TConverterRun::ShowRunSummary() {
-    const TSettingsStore& store = FWindow.conversionPanel()->store();
+    const TSettingsStore& store = FParts.conversion->store();
     FView->ShowSummary(TOptionSummary::UpdateRunSummary(store.conversion(), store.program()));
 }
 
@@ -138,17 +137,16 @@ void TConverterRun::StopForClose() {
 }
 
 void TConverterRun::ShowConvertingView() {
-    FWindow.viewStack()->setCurrentWidget(FView);
+    FParts.viewStack->setCurrentWidget(FView);
     SetMainMenuEnabled(false);
 }
 
 void TConverterRun::ShowNormalView() {
-    FWindow.viewStack()->setCurrentWidget(FWindow.mainPages());
+    FParts.viewStack->setCurrentWidget(FParts.mainPages);
     SetMainMenuEnabled(true);
     FView->ShowProgress(0, 0);
-    FWindow.conversionPanel()->store().program().PostEncodeAction = FView->postEncodeAction();
-    FWindow.conversionPanel()->SetConverterControlsEnabled(FWindow.mainPages()->currentIndex() ==
-                                                           0);
+    FParts.conversion->store().program().PostEncodeAction = FView->postEncodeAction();
+    FParts.conversion->SetConverterControlsEnabled(FParts.mainPages->currentIndex() == 0);
 }
 
 void TConverterRun::SetMainMenuEnabled(bool enabled) {
@@ -200,11 +198,11 @@ void TConverterRun::RestoreFromTray() {
 }
 
 void TConverterRun::SaveMainWindowSettings() {
-    FWindow.conversionPanel()->SaveWindowState();
+    FParts.conversion->SaveWindowState();
 }
 
 void TConverterRun::CloseProgram() {
-    FWindow.ExitMenuClick();
+    Q_EMIT exitRequested();
 }
 
 bool TConverterRun::OpenFolder(const QString& folder) {

@@ -6,20 +6,35 @@
 #include <functional>
 #include <memory>
 
+class QMainWindow;
+class QStackedWidget;
 class QSystemTrayIcon;
+class QTabWidget;
 
 namespace brivantor {
 
 class TAppCore;
 class TBatchMonitor;
+class TConversionPanel;
 class TConvertingView;
 class TDesktopNotifier;
 class TEncodeBar;
-class TMainForm;
 class TProgressList;
 class TSessionControl;
+class TSourcePanel;
 class TUserPrompt;
 struct TStartArguments;
+
+// The parts of the main window a conversion run works with.
+struct TConverterWindow {
+    QMainWindow* window = nullptr; // caption, main menu, showing and hiding
+    QSystemTrayIcon* trayIcon = nullptr;
+    TSourcePanel* sources = nullptr;
+    TConversionPanel* conversion = nullptr;
+    QWidget* converterPage = nullptr; // takes the "Encode" bar
+    QTabWidget* mainPages = nullptr;  // the normal view
+    QStackedWidget* viewStack = nullptr;
+};
 
 // The conversion run in the main window: the "Encode" bar on the converter tab, the converting
 // view shown in place of the tabs while a run goes on, and the window side of the run (caption,
@@ -32,7 +47,8 @@ public:
     // after the start began.
     using TJobBuilder = std::function<bool(TBatchMonitor& monitor, QString& error)>;
 
-    TConverterRun(TMainForm& window, TAppCore& core, TUserPrompt& prompt);
+    // The window's parts must outlive the run; the run is a child of `parts.window`.
+    TConverterRun(const TConverterWindow& parts, TAppCore& core, TUserPrompt& prompt);
     ~TConverterRun() override;
 
     TBatchMonitor& monitor() { return *FMonitor; }
@@ -48,6 +64,8 @@ public:
     void StartBtnClick();
     // Closing the window: false when the user keeps a running batch going.
     bool CloseQuery();
+    // The window was first shown with these start arguments.
+    void FirstShown(const TStartArguments& arguments);
     // Closing the window: every tool is stopped and its end handled before anything else.
     void StopForClose();
 
@@ -69,16 +87,18 @@ public:
 Q_SIGNALS:
     // The converting view's "Log" button.
     void logRequested();
+    // The post-encode action "Close": the program is to end as File > Exit ends it.
+    void exitRequested();
 
 private:
-    void FirstShown(const TStartArguments& arguments);
     bool BuildJobs();
     void SendToTrayBtnClick();
     void TrayMessageClicked();
     void SetMainMenuEnabled(bool enabled);
     void ShowRunSummary();
 
-    TMainForm& FWindow;
+    TConverterWindow FParts;
+    QMainWindow& FWindow;
     TAppCore& FCore;
     TUserPrompt& FPrompt;
     QSystemTrayIcon* FTrayIcon = nullptr;

@@ -1,11 +1,11 @@
 #include "settings/ConversionPanel.h"
 
 #include "app/AppCore.h"
-#include "app/MainMenus.h"
 #include "platform/ShellActions.h"
 #include "settings/AdvancedOptionsForm.h"
 #include "settings/EffectForm.h"
 #include "settings/FormControls.h"
+#include "settings/MainMenus.h"
 #include "settings/ProfileForm.h"
 #include "settings/SettingsForm.h"
 #include "settings/SettingsStore.h"

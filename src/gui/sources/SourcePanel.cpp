@@ -1,7 +1,7 @@
 #include "sources/SourcePanel.h"
 
 #include "app/AppCore.h"
-#include "app/MainMenus.h"
+#include "settings/MainMenus.h"
 #include "sources/FileInfoExtractor.h"
 #include "sources/FolderReveal.h"
 #include "sources/InfoForm.h"

@@ -1,4 +1,4 @@
-#include "settings/IniText.h"
+#include "app/IniText.h"
 
 namespace brivantor {
 

@@ -1,4 +1,4 @@
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 
 #include <QStringList>
 #include <limits>

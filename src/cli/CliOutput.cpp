@@ -1,0 +1,23 @@
+#include "CliOutput.h"
+
+namespace brivantor {
+
+void TCliOutput::Write(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void TCliOutput::Line(const QString& text) {
+    Write(stdout, text + QLatin1Char('\n'));
+}
+
+void TCliOutput::Text(const QString& text) {
+    Write(stdout, text);
+}
+
+void TCliOutput::ErrorLine(const QString& text) {
+    Write(stderr, text + QLatin1Char('\n'));
+}
+
+} // namespace brivantor

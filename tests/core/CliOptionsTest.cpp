@@ -1,0 +1,116 @@
+// How every brivantor-cli command reads its options: --help, unknown options and wrong arguments
+// are answered alike, with the exit codes the usage text promises.
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class CliOptionsTest : public ::testing::Test {
+protected:
+    // The program with every per-user folder in a temporary tree; stdin is closed.
+    TCliResult cli(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "TMPDIR"})
+            environment.insert(QString::fromLatin1(name), FRoot.path());
+        process.setProcessEnvironment(environment);
+        process.start(brivantor::test::builtProgram(QStringLiteral("brivantor-cli")), arguments);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QTemporaryDir FRoot;
+};
+
+const QStringList kCommands{QStringLiteral("version"),  QStringLiteral("tools"),
+                            QStringLiteral("probe"),    QStringLiteral("profiles"),
+                            QStringLiteral("commands"), QStringLiteral("convert")};
+
+TEST_F(CliOptionsTest, EveryCommandAnswersHelpWithItsSynopsis) {
+    for (const QString& command : kCommands) {
+        for (const char* help : {"--help", "-h"}) {
+            const TCliResult result = cli({command, QString::fromLatin1(help)});
+            EXPECT_EQ(result.exitCode, 0) << command.toStdString() << ' ' << help;
+            EXPECT_TRUE(result.out.startsWith(QStringLiteral("usage: brivantor-cli ") + command))
+                << result.out.toStdString();
+            EXPECT_TRUE(result.out.contains(QStringLiteral("-h, --help")));
+            EXPECT_TRUE(result.out.contains(QStringLiteral("Exit code")));
+            EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+        }
+        // "help NAME" is the same text.
+        EXPECT_EQ(cli({QStringLiteral("help"), command}).out,
+                  cli({command, QStringLiteral("--help")}).out);
+    }
+}
+
+TEST_F(CliOptionsTest, EveryCommandRefusesAnUnknownOptionWithExitCode2) {
+    for (const QString& command : kCommands) {
+        // Wherever it stands: an option after a file is still an option.
+        for (const QStringList& arguments :
+             {QStringList{QStringLiteral("--frobnicate"), QStringLiteral("a.mkv")},
+              QStringList{QStringLiteral("a.mkv"), QStringLiteral("-x")}}) {
+            const TCliResult result = cli(QStringList{command} + arguments);
+            EXPECT_EQ(result.exitCode, 2) << command.toStdString();
+            EXPECT_TRUE(result.err.contains(QStringLiteral("Unknown option")))
+                << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(QStringLiteral("usage: brivantor-cli ") + command))
+                << result.err.toStdString();
+            EXPECT_TRUE(result.out.isEmpty());
+        }
+    }
+}
+
+TEST_F(CliOptionsTest, WrongArgumentsAreUsageErrors) {
+    const QList<std::pair<QStringList, const char*>> cases{
+        {{}, "usage: brivantor-cli --version"},
+        {{QStringLiteral("frobnicate")}, "Unknown command 'frobnicate'."},
+        {{QStringLiteral("--frobnicate")}, "Unknown option '--frobnicate'."},
+        {{QStringLiteral("help"), QStringLiteral("frobnicate")}, "No such command 'frobnicate'."},
+        {{QStringLiteral("convert")}, "No FILE or LIST.txt given."},
+        {{QStringLiteral("probe"), QStringLiteral("--json")}, "No FILE or LIST.txt given."},
+        {{QStringLiteral("profiles"), QStringLiteral("extra")}, "Unexpected argument 'extra'."},
+        {{QStringLiteral("tools"), QStringLiteral("extra")}, "Unexpected argument 'extra'."},
+        {{QStringLiteral("commands"), QStringLiteral("a.mkv"), QStringLiteral("--profile")},
+         "Missing value after '--profile'."},
+        {{QStringLiteral("convert"), QStringLiteral("--yes"), QStringLiteral("--no"),
+          QStringLiteral("a.mkv")},
+         "--yes and --no cannot be given together."},
+        {{QStringLiteral("commands"), QStringLiteral("--script"), QStringLiteral("--yes")},
+         "No FILE or LIST.txt given."},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const TCliResult result = cli(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(message))) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    }
+}
+
+TEST_F(CliOptionsTest, TheUsageNamesEveryCommandAndTheExitCodes) {
+    const TCliResult result = cli({QStringLiteral("--help")});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const QString& command : kCommands)
+        EXPECT_TRUE(result.out.contains(QStringLiteral("brivantor-cli ") + command))
+            << command.toStdString();
+    for (const char* code : {"  0 ", "  1 ", "  2 ", "  130 "})
+        EXPECT_TRUE(result.out.contains(QString::fromLatin1(code))) << code;
+
+    const TCliResult version = cli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, cli({QStringLiteral("version")}).out);
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("Brivantor "))) << version.out.toStdString();
+}
+
+} // namespace
