@@ -84,11 +84,10 @@ bool TConsoleProcess::run() {
         return false;
     }
     FConsoleOutput.clear();
-    FPending.clear();
+    FCutter.clear();
     FErrorOutput.clear();
     FPendingError.clear();
     FKilled = false;
-    FLineHasEvent = false;
     std::optional<QStringList> command = resolveCommand();
     if (!command)
         return false;
@@ -218,7 +217,7 @@ bool TConsoleProcess::waitForFinished(int timeoutMs) {
 
 void TConsoleProcess::handleReadyRead() {
     // Output that arrives while `run()` still waits for the start is kept for the first events.
-    FPending += FProcess->readAllStandardOutput();
+    FCutter.append(FProcess->readAllStandardOutput());
     if (FRunning)
         emitPending(false);
 }
@@ -266,7 +265,7 @@ void TConsoleProcess::handleError(QProcess::ProcessError error) {
 }
 
 void TConsoleProcess::endRun(int exitCode) {
-    FPending += FProcess->readAllStandardOutput();
+    FCutter.append(FProcess->readAllStandardOutput());
     if (FCaptureMode == TCaptureMode::StandardOutputOnly) {
         FPendingError += FProcess->readAllStandardError();
         appendErrorLines(true);
@@ -276,40 +275,15 @@ void TConsoleProcess::endRun(int exitCode) {
     Q_EMIT finished(exitCode);
 }
 
-// Cuts the pending bytes into events. Each segment leaves the buffer and the state is updated
-// before its event is emitted, so a handler that re-enters (for example by waiting) sees a
-// consistent state and the order of events is kept.
+// A handler that re-enters (for example by waiting) may cut and deliver later segments itself;
+// each segment leaves the cutter before its event is emitted, so the order of events is kept.
 void TConsoleProcess::emitPending(bool flushPartial) {
-    for (;;) {
-        const char* begin = FPending.constData();
-        const char* end = begin + FPending.size();
-        const char* stop = std::find_if(begin, end, isLineBreak);
-        if (stop == end)
-            break;
-        const bool lineEnd = *stop == '\n';
-        const qsizetype length = stop - begin;
-        const QByteArray segment = FPending.first(length);
-        FPending.remove(0, length + 1);
-        const bool startsNewLine = !FLineHasEvent;
-        if (lineEnd) {
-            FLineHasEvent = false;
-            // The "\n" of a "\r\n": the line was delivered with its "\r".
-            if (segment.isEmpty() && !startsNewLine)
-                continue;
-        } else {
-            // A "\r" at the start of a line moves nothing.
-            if (segment.isEmpty())
-                continue;
-            FLineHasEvent = true;
-        }
-        deliver(segment, startsNewLine);
-    }
-    if (flushPartial && !FPending.isEmpty()) {
-        const QByteArray segment = std::exchange(FPending, QByteArray());
-        const bool startsNewLine = !FLineHasEvent;
-        FLineHasEvent = false;
-        deliver(segment, startsNewLine);
-    }
+    while (const std::optional<TConsoleLineCutter::TSegment> segment = FCutter.next())
+        deliver(segment->bytes, segment->startsNewLine);
+    if (!flushPartial)
+        return;
+    if (const std::optional<TConsoleLineCutter::TSegment> segment = FCutter.flush())
+        deliver(segment->bytes, segment->startsNewLine);
 }
 
 void TConsoleProcess::deliver(const QByteArray& bytes, bool startsNewLine) {

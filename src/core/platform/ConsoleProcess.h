@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ConsoleLineCutter.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QProcess>
@@ -25,12 +27,13 @@ enum class TCaptureMode { Merged, StandardOutputOnly };
 // child's whole process group. With `TProcessPriority::Idle` the child runs at nice 19 with the
 // idle I/O class.
 //
-// Output is cut into events: one per line ended by "\n" (a "\r\n" ends a line once) and one per
-// status line that the tool rewrites with a lone "\r"; `startsNewLine` tells whether the event
-// begins a new line (true) or rewrites the previous status line (false). A "\r" with nothing
-// before it (the cursor is already at the start of the line) makes no event. A partial line left
-// when the child ends is delivered before `finished`. `finished` always comes after the last
-// `lineRead`. Each line is decoded as UTF-8, or as Latin-1 when it is not valid UTF-8.
+// Output is cut into events by `TConsoleLineCutter`: one per line ended by "\n" (a "\r\n" ends a
+// line once) and one per status line that the tool rewrites with a lone "\r"; `startsNewLine`
+// tells whether the event begins a new line (true) or rewrites the previous status line (false).
+// A "\r" with nothing before it (the cursor is already at the start of the line) makes no event. A
+// partial line left when the child ends is delivered before `finished`. `finished` always comes
+// after the last `lineRead`. Each line is decoded as UTF-8, or as Latin-1 when it is not valid
+// UTF-8.
 //
 // The command text is split into argv by `TArgumentLine` and the program is started directly,
 // never through a shell.
@@ -113,14 +116,11 @@ private:
     QStringList FErrorOutput;
     QByteArray FPendingError;
     QString FErrorString;
-    // Bytes read but not yet cut into events.
-    QByteArray FPending;
+    TConsoleLineCutter FCutter;
     // True between a successful `run()` and `finished`: events of a child are only delivered
     // in that span.
     bool FRunning = false;
     bool FKilled = false;
-    // The current terminal line already produced an event (a status segment ended by "\r").
-    bool FLineHasEvent = false;
 };
 
 } // namespace brivantor
