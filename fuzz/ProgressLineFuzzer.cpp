@@ -53,8 +53,6 @@ void checkFFmpegLine(const QString& around, int seconds, int duration) {
 
 // MEncoder's status line: "Pos:   1.2s     30f (10%)  0.00fps Trem:   0min   0mb ...".
 void checkMencoderLine(const QString& after, int percent) {
-    if (after.contains(QLatin1Char('(')))
-        return;
     const QString line =
         QStringLiteral("Pos:  12.4s    310f (%1%) ").arg(percent, 2, 10, QLatin1Char(' ')) + after;
     require(GetMencoderPosition(line) == QString::number(percent),
