@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds, then starts Brivantor ("start") or runs every test ("test").
+# Installs what is missing, builds, then starts Brivantor ("start") or runs every test and every
+# fuzzing harness for 30 seconds ("test").
 set -eu
 
 mode="${1:-start}"
@@ -10,7 +11,7 @@ build="${BRIVANTOR_BUILD_DIR:-$root/build}"
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-multimedia-dev
 libmediainfo-dev libzip-dev libfontconfig-dev libavformat-dev libavcodec-dev libavutil-dev
 googletest libgtest-dev ffmpeg mplayer mencoder imagemagick yt-dlp dvdauthor xvfb xauth dbus-daemon
-python3 clang-format fonts-dejavu-core"
+python3 clang-format fonts-dejavu-core clang libclang-rt-14-dev"
 
 missing=""
 for package in $packages; do
@@ -33,8 +34,10 @@ case "$mode" in
 start)
     exec "$build/out/brivantor" "$@" ;;
 test)
-    cd "$build"
-    exec ctest --output-on-failure -j "$(nproc)" ;;
+    status=0
+    (cd "$build" && ctest --output-on-failure -j "$(nproc)") || status=$?
+    sh "$root/scripts/fuzz.sh" 30 || status=$?
+    exit "$status" ;;
 *)
     echo "usage: $0 start|test" >&2
     exit 2 ;;

@@ -10,6 +10,8 @@ namespace brivantor {
 struct TLineSegment {
     QByteArray bytes;
     bool startsNewLine = true;
+
+    bool operator==(const TLineSegment&) const = default;
 };
 
 // Cuts a tool's output into segments however the pipe splits it into reads: the same bytes give

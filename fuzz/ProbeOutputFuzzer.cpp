@@ -1,0 +1,130 @@
+// Probe output: FFmpeg's stream list and MPlayer's identify lines. The audio lists stay paired
+// (one label, one FFmpeg index and one extension per audio stream; one id per subtitle track), and
+// a media tag, which both tools print as it is stored, changes nothing the probe reads.
+//
+// Input: FFmpeg's output, a NUL byte, MPlayer's output, and optionally a NUL byte and the value of
+// a tag to put into both.
+#include "FuzzSupport.h"
+#include "sources/FileInfoExtractor.h"
+
+using namespace brivantor;
+using brivantor::fuzz::describe;
+using brivantor::fuzz::require;
+
+namespace {
+
+struct TProbeResult {
+    QStringList audioStreams;
+    QList<int> audioIndexes;
+    QStringList audioExtensions;
+    QList<int> audioMencoderIndexes;
+    QStringList subtitleTracks;
+    QList<int> subtitleIndexes;
+    int ffmpegVideo = -1;
+    int mencoderVideo = -1;
+    QString duration;
+
+    bool operator==(const TProbeResult&) const = default;
+};
+
+TProbeResult probe(const QStringList& ffmpegLines, const QStringList& mplayerLines) {
+    static TFileInfoExtractor extractor(QStringLiteral("ffmpeg"), QStringLiteral("mplayer"));
+    extractor.Reset(QStringLiteral("/media/clip.mkv"));
+    extractor.ParseFFmpegOutput(ffmpegLines);
+    extractor.ParseMPlayerOutput(mplayerLines);
+    fuzz::forgetLog();
+    return {extractor.AudioStreams(),    extractor.AudioIndexes(),
+            extractor.AudioExtensions(), extractor.AudioMencoderIndexes(),
+            extractor.SubtitleTracks(),  extractor.SubtitleTrackIndexes(),
+            extractor.FFmpegVideoID(),   extractor.MEncoderVideoID(),
+            extractor.DurationStr()};
+}
+
+QString describe(const TProbeResult& result) {
+    QStringList numbers;
+    for (const QList<int>* list :
+         {&result.audioIndexes, &result.audioMencoderIndexes, &result.subtitleIndexes}) {
+        QStringList texts;
+        for (const int number : *list)
+            texts << QString::number(number);
+        numbers << texts.join(QLatin1Char(','));
+    }
+    return QStringLiteral("audio: %1\nextensions: %2\nsubtitles: %3\nids (ffmpeg audio, "
+                          "mplayer audio, subtitles): %4\nvideo %5/%6, duration %7")
+        .arg(describe(result.audioStreams), describe(result.audioExtensions),
+             describe(result.subtitleTracks), describe(numbers))
+        .arg(result.ffmpegVideo)
+        .arg(result.mencoderVideo)
+        .arg(result.duration);
+}
+
+void checkPaired(const TProbeResult& result) {
+    require(result.audioStreams.size() == result.audioIndexes.size() &&
+                result.audioStreams.size() == result.audioExtensions.size(),
+            "each audio stream has one label, one index and one extension",
+            [&] { return describe(result); });
+    require(result.subtitleTracks.size() == result.subtitleIndexes.size(),
+            "each subtitle track has one id", [&] { return describe(result); });
+}
+
+// FFmpeg prints a tag in its input's "Metadata:" block, its further lines after a blank name.
+QStringList withFFmpegTag(QStringList lines, const QStringList& value) {
+    const qsizetype block = lines.indexOf(QStringLiteral("  Metadata:"));
+    if (block < 0)
+        return {};
+    QStringList tag{QStringLiteral("    comment         : ") + value.first()};
+    for (qsizetype i = 1; i < value.size(); ++i)
+        tag << QStringLiteral("                    : ") + value[i];
+    for (qsizetype i = 0; i < tag.size(); ++i)
+        lines.insert(block + 1 + i, tag[i]);
+    return lines;
+}
+
+// MPlayer prints a tag raw twice: under "Clip info:" and as the value of an id line.
+QStringList withMPlayerTag(QStringList lines, const QStringList& value) {
+    const qsizetype block = lines.indexOf(QStringLiteral("Clip info:"));
+    if (block < 0)
+        return {};
+    QStringList tag{QStringLiteral(" comment: ") + value.first()};
+    tag += value.mid(1);
+    tag << QStringLiteral("ID_CLIP_INFO_NAME9=comment");
+    tag << QStringLiteral("ID_CLIP_INFO_VALUE9=") + value.first();
+    tag += value.mid(1);
+    for (qsizetype i = 0; i < tag.size(); ++i)
+        lines.insert(block + 1 + i, tag[i]);
+    return lines;
+}
+
+// A tag whose own lines copy MPlayer's tag lines cannot be told from them; any other text can.
+bool isPlainTag(const QStringList& value) {
+    for (const QString& line : value) {
+        if (line.trimmed().startsWith(QLatin1String("ID_CLIP_INFO")) ||
+            line.trimmed() == QLatin1String("Clip info:"))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QList<QByteArray> parts = fuzz::bytesOf(data, size).split('\0');
+    const QStringList ffmpegLines = fuzz::consoleLines(parts.value(0));
+    const QStringList mplayerLines = fuzz::consoleLines(parts.value(1));
+    const TProbeResult plain = probe(ffmpegLines, mplayerLines);
+    checkPaired(plain);
+    if (parts.size() < 3)
+        return 0;
+    const QStringList tag = fuzz::consoleLines(parts[2]);
+    if (!isPlainTag(tag))
+        return 0;
+    const QStringList ffmpegTagged = withFFmpegTag(ffmpegLines, tag);
+    const QStringList mplayerTagged = withMPlayerTag(mplayerLines, tag);
+    if (ffmpegTagged.isEmpty() || mplayerTagged.isEmpty())
+        return 0;
+    const TProbeResult tagged = probe(ffmpegTagged, mplayerTagged);
+    require(tagged == plain, "a media tag changes nothing the probe reads", [&] {
+        return describe(plain) + QStringLiteral("\n--- with the tag:\n") + describe(tagged);
+    });
+    return 0;
+}

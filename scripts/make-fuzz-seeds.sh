@@ -1,0 +1,152 @@
+#!/bin/sh
+# Writes the seed corpora of fuzz/corpus/ from real runs of FFmpeg, MEncoder, MPlayer and our own
+# programs on small lavfi clips made with the tests' recipes. Needs the normal build
+# (sh scripts/build.sh) for brivantor-cli, brivantor-mp4mux and the branding files.
+# Run it again after a tool upgrade and commit what changed. The Settings.ini seeds of
+# settings_store and ini_file are files the program saved; this script leaves them as they are.
+set -eu
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BRIVANTOR_BUILD_DIR:-$root/build}"
+out="$build/out"
+corpus="$root/fuzz/corpus"
+# A fixed folder, so the paths inside the seeds stay the same from one run to the next.
+work="${TMPDIR:-/tmp}/brivantor-fuzz-seeds"
+rm -rf "$work"
+mkdir -p "$work/clips" "$work/home/.local/share" "$work/home/Documents" "$work/tmp"
+trap 'rm -rf "$work"' EXIT
+
+for program in brivantor-cli brivantor-mp4mux vcinfo.dll; do
+    [ -e "$out/$program" ] || { echo "missing $out/$program: build first" >&2; exit 1; }
+done
+
+for harness in argument_line branding console_cut list_file mux_arguments mux_timing probe_output \
+    profile progress_line; do
+    rm -rf "${corpus:?}/$harness"
+done
+
+# seed HARNESS NAME: the seed's bytes come from standard input.
+seed() {
+    mkdir -p "$corpus/$1"
+    cat > "$corpus/$1/$2"
+}
+
+ff() {
+    ffmpeg -hide_banner -loglevel error -y "$@"
+}
+
+# Everything a tool prints, standard error included, whatever its exit code.
+capture() {
+    "$@" 2>&1 || true
+}
+
+clips="$work/clips"
+cd "$clips"
+
+# The clips of the tests: video with a tone, two audio tracks with languages and a subtitle,
+# audio only, an elementary stream, raw H.264 with B-frames and ADTS audio for the muxer.
+ff -f lavfi -i testsrc=size=160x120:rate=25:duration=2.00 \
+    -f lavfi -i sine=frequency=440:duration=2.00 -shortest clip.mp4
+printf '1\n00:00:00,000 --> 00:00:01,000\nHi\n\n' > embedded-source.srt
+ff -f lavfi -i testsrc=size=96x64:rate=10:duration=2 -f lavfi -i sine=frequency=440:duration=2 \
+    -f lavfi -i sine=frequency=660:duration=2 -i embedded-source.srt \
+    -map 0 -map 1 -map 2 -map 3 -c:s srt -metadata:s:s:0 language=eng \
+    -c:v mpeg4 -c:a aac -metadata:s:a:0 language=eng -metadata:s:a:1 language=ger two-audio.mkv
+ff -f lavfi -i sine=frequency=440:duration=2 -c:a libmp3lame audio-only.mp3
+ff -f lavfi -i testsrc=size=96x64:rate=25:duration=1 elementary.m2v
+ff -f lavfi -i testsrc2=size=128x96:rate=30:duration=2 -c:v libx264 \
+    -x264-params bframes=3:b-adapt=0:keyint=15 -f h264 raw.h264
+ff -f lavfi -i sine=duration=2 -c:a aac -f adts audio.aac
+# A comment tag of two plain lines, which both tools print as it is stored.
+ff -f lavfi -i testsrc=size=96x64:rate=10:duration=1 -f lavfi -i sine=duration=1 -shortest \
+    -c:v mpeg4 -c:a aac -metadata comment="$(printf 'Recorded at home\nsecond line')" tagged.mkv
+
+# Probe output: FFmpeg's stream list, a NUL, MPlayer's identify lines (as the probe runs them).
+probe() {
+    capture ffmpeg -y -i "$1"
+    printf '\0'
+    capture mplayer -identify -frames 0 -vo null -ao null "$1"
+}
+for clip in clip.mp4 two-audio.mkv audio-only.mp3 elementary.m2v; do
+    probe "$clip" | seed probe_output "${clip%.*}"
+done
+{ probe tagged.mkv; printf '\0'; printf 'A plain comment\nof two lines'; } | seed probe_output tagged
+
+# Console output, status lines with "\r" included, of the tools the runners read.
+capture ffmpeg -y -i clip.mp4 -c:v mpeg4 -c:a mp2 encoded.avi > ffmpeg.out
+capture mencoder clip.mp4 -ovc lavc -oac mp3lame -o encoded-mencoder.avi > mencoder.out
+capture mplayer -identify -frames 0 -vo null -ao null two-audio.mkv > mplayer.out
+capture "$out/brivantor-mp4mux" -add raw.h264:fps=30 -add audio.aac -new muxed.mp4 > mp4mux.out
+for tool in ffmpeg mencoder mplayer mp4mux; do
+    seed console_cut "$tool" < "$tool.out"
+done
+
+# Progress lines: a few status lines of each tool, one a seed.
+status_lines() {
+    tr '\r' '\n' < "$1" | grep -a "$2" | sed -n '1p;$p'
+}
+n=0
+for pair in "ffmpeg.out time=" "mencoder.out Pos:" "mp4mux.out ISO File Writing"; do
+    file="${pair%% *}"
+    pattern="${pair#* }"
+    status_lines "$file" "$pattern" | while IFS= read -r line; do
+        n=$((n + 1))
+        printf '%s' "$line" | seed progress_line "${file%.out}-$n"
+    done
+done
+
+# Command lines the converter builds for the clip, as brivantor-cli prints them: with the saved
+# settings of the settings_store seed "changed" (FFmpeg, H.264 in MP4, two passes, crop, volume),
+# with built-in profiles, and with a MEncoder MP4 user profile so the muxing step is among them.
+export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_DOCUMENTS_DIR="$work/home/Documents"
+export TMPDIR="$work/tmp"
+mkdir -p "$XDG_DATA_HOME/Brivantor"
+cp "$corpus/settings_store/changed" "$XDG_DATA_HOME/Brivantor/Settings.ini"
+sed 's/^Container=0/Container=2/' "$out/Profiles/Xvid AVI.pdo" \
+    > "$XDG_DATA_HOME/Brivantor/[User] Xvid MP4.pdo"
+n=0
+for profile in "" "Xvid AVI" "MP3 Audio Only" "FLAC Audio Only" "VP8 WebM 720p" "[User] Xvid MP4"; do
+    if [ -n "$profile" ]; then
+        set -- --profile "$profile"
+    else
+        set --
+    fi
+    capture "$out/brivantor-cli" commands --yes "$@" "$clips/clip.mp4" | grep '^"' > commands.txt ||
+        true
+    while IFS= read -r line; do
+        n=$((n + 1))
+        printf '%s' "$line" | seed argument_line "command-$n"
+        case "$line" in
+        *" -add "*) printf '%s' "${line#*\" }" | seed mux_arguments "converter-$n" ;;
+        esac
+    done < commands.txt
+done
+printf ' -add "%s:fps=30" -add "%s" -new "%s"' "$clips/raw.h264" "$clips/audio.aac" \
+    "$clips/muxed.mp4" | seed mux_arguments raw-video-rate
+
+# Raw video timing: the frames of the B-frame clip in decoding order, keyed by their picture order
+# within each IDR run, three bytes a frame (flags, 16-bit key) as the harness reads them.
+ff -i raw.h264 -c copy raw.mp4
+ffprobe -v error -select_streams v -show_entries packet=pts,duration,flags -of csv=p=0 raw.mp4 |
+    python3 -c '
+import struct, sys
+frames, run_start = [], 0
+for line in sys.stdin:
+    pts, duration, flags = line.strip().split(",")[:3]
+    key = int(pts) // int(duration)
+    if "K" in flags:
+        run_start = key
+    frames.append(struct.pack("<Bh", 1 | (2 if "K" in flags else 0), key - run_start))
+sys.stdout.buffer.write(b"".join(frames))
+' | seed mux_timing x264-bframes
+
+# Files the program reads: the built-in profiles, the branding file in both forms, list files.
+for profile in "Xvid AVI" "H.264 MP4 720p" "MPEG-2 DVD PAL" "VP8 WebM 720p"; do
+    seed profile "$(echo "$profile" | tr ' .' '--')" < "$out/Profiles/$profile.pdo"
+done
+seed branding plain < "$build/data/branding.ini"
+seed branding scrambled < "$out/vcinfo.dll"
+for clip in clip.mp4 two-audio.mkv audio-only.mp3; do echo "$clips/$clip"; done |
+    seed list_file sources
+printf '%s\r\n%s\r\n' "$clips/clip.mp4" "$clips/two-audio.mkv" | seed list_file sources-crlf
+printf '%s\n%s\n' "$clips/clip.ogg" "$clips/clip_temp.ogg" | seed list_file rename
