@@ -5,7 +5,7 @@
 // Input: the plain branding text (Latin-1), also tried as a scrambled file as it stands.
 #include "FuzzSupport.h"
 #include "app/Branding.h"
-#include "settings/IniText.h"
+#include "app/IniText.h"
 
 using namespace brivantor;
 using brivantor::fuzz::describe;

@@ -4,7 +4,7 @@
 //
 // Input: an INI file as it may lie on disk; a value to write comes from its last bytes.
 #include "FuzzSupport.h"
-#include "settings/IniText.h"
+#include "app/IniText.h"
 #include "settings/SettingsFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

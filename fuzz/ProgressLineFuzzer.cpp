@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "mp4mux/ProgressLine.h"
 #include "run/ProgressParsers.h"
-#include "run/TimeHelpers.h"
+#include "settings/TimeHelpers.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,7 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "TestSupport.h"
-#include "settings/IniText.h"
+#include "app/IniText.h"
 
 #include <QFile>
 #include <QFileInfo>
