@@ -126,10 +126,16 @@ TEST_F(BatchBuilderTest, AnEmptyListSaysSoBeforeAnyQuestion) {
     EXPECT_TRUE(prompt->questions.isEmpty());
 
     // Every source gone from the disk since it was added.
+    // Those are named too, once the start has ended.
     settings.AudioCodecIndex = acMp3;
-    QFile::remove(addSource(QStringLiteral("gone.mkv")).FilePath);
+    const QString gone = addSource(QStringLiteral("gone.mkv")).FilePath;
+    QFile::remove(gone);
+    prompt->messages.clear();
     EXPECT_EQ(build(), TOutcome::Stopped);
-    EXPECT_EQ(prompt->messages, said);
+    EXPECT_EQ(prompt->messages,
+              said + QStringList{QStringLiteral("These files were removed from the list, because "
+                                                "they no longer exist:\n") +
+                                 gone});
 }
 
 TEST_F(BatchBuilderTest, AnEmptyOutputFolderStopsSilently) {

@@ -46,17 +46,21 @@ void setUpChild(bool idle, pid_t parent) {
     }
 }
 
-bool isAscii(const QByteArray& bytes) {
+constexpr QByteArrayView kUtf8ByteOrderMark("\xEF\xBB\xBF");
+
+bool isAscii(QByteArrayView bytes) {
     return std::all_of(bytes.cbegin(), bytes.cend(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Tools print UTF-8 nowadays, but older ones and file names may still come as 8-bit text.
-QString decodeLine(const QByteArray& bytes) {
+// Tools print UTF-8 nowadays, but older ones and file names may still come as 8-bit text. A
+// byte-order mark (a tool echoing a file saved with one) is no part of the line.
+QString decodeLine(QByteArrayView bytes) {
+    if (bytes.startsWith(kUtf8ByteOrderMark))
+        bytes = bytes.sliced(kUtf8ByteOrderMark.size());
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
     return decoder.hasError() ? QString::fromLatin1(bytes) : text;
 }
