@@ -121,6 +121,23 @@ TEST(SettingsFile, HandWrittenValuesAreTrimmedAndKeepTheirQuotes) {
     EXPECT_EQ(file.readString(options, QStringLiteral("Kept"), {}), " /srv/b/ ");
 }
 
+// Files saved with "\r\n" or a lone "\r" between lines read like "\n" ones, and a save keeps
+// every value.
+TEST(SettingsFile, EveryKindOfLineEndSeparatesKeys) {
+    QTemporaryDir folder;
+    test::writeTextFile(settingsIn(folder),
+                        QStringLiteral("[Main]\r\nWidth=720\rHeight=576\r\rFPS=25\n"));
+    TSettingsFile file(settingsIn(folder));
+    const QString main = QStringLiteral("Main");
+    EXPECT_EQ(file.readString(main, QStringLiteral("Width"), {}), "720");
+    EXPECT_EQ(file.readString(main, QStringLiteral("Height"), {}), "576");
+    EXPECT_EQ(file.readString(main, QStringLiteral("FPS"), {}), "25");
+    ASSERT_TRUE(file.save());
+    const TSettingsFile reread(settingsIn(folder));
+    EXPECT_EQ(reread.readString(main, QStringLiteral("Height"), {}), "576");
+    EXPECT_EQ(reread.readString(main, QStringLiteral("FPS"), {}), "25");
+}
+
 // Many keys: every one is found, the first of a repeated key wins, and a removed key leaves the
 // others reachable.
 TEST(SettingsFile, ManyKeysStayReachableThroughChanges) {

@@ -19,7 +19,10 @@ TSettingsFile::TSettingsFile(const QString& filePath) : FFilePath(filePath) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QString text = QString::fromUtf8(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // Old editors end lines with "\r" alone; a value never holds one (saving writes it as a
+    // blank), so every kind of line end is read as one.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     FText.parse(text.split(QLatin1Char('\n')));
 }
 
