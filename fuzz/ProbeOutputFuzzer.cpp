@@ -1,11 +1,13 @@
 // Probe output: FFmpeg's stream list and MPlayer's identify lines. The audio lists stay paired
 // (one label, one FFmpeg index and one extension per audio stream; one id per subtitle track), and
-// a media tag, which both tools print as it is stored, changes nothing the probe reads.
+// a media tag, which both tools print as it is stored, adds no stream and changes no id.
 //
 // Input: FFmpeg's output, a NUL byte, MPlayer's output, and optionally a NUL byte and the value of
 // a tag to put into both.
 #include "FuzzSupport.h"
 #include "sources/FileInfoExtractor.h"
+
+#include <algorithm>
 
 using namespace brivantor;
 using brivantor::fuzz::describe;
@@ -123,7 +125,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ffmpegTagged.isEmpty() || mplayerTagged.isEmpty())
         return 0;
     const TProbeResult tagged = probe(ffmpegTagged, mplayerTagged);
-    require(tagged == plain, "a media tag changes nothing the probe reads", [&] {
+    // A tag that repeats a real stream's id line can still hide that stream (the probe cannot
+    // tell the two apart); it must never add a stream or change an id.
+    const auto within = [](const auto& part, const auto& whole) {
+        return std::all_of(part.cbegin(), part.cend(),
+                           [&](const auto& item) { return whole.contains(item); });
+    };
+    const bool nothingAdded =
+        tagged.audioStreams == plain.audioStreams && tagged.audioIndexes == plain.audioIndexes &&
+        tagged.audioExtensions == plain.audioExtensions &&
+        tagged.ffmpegVideo == plain.ffmpegVideo && tagged.duration == plain.duration &&
+        within(tagged.audioMencoderIndexes, plain.audioMencoderIndexes) &&
+        within(tagged.subtitleTracks, plain.subtitleTracks) &&
+        within(tagged.subtitleIndexes, plain.subtitleIndexes) &&
+        (tagged.mencoderVideo == plain.mencoderVideo || tagged.mencoderVideo == -1);
+    require(nothingAdded, "a media tag adds no stream and changes no id", [&] {
         return describe(plain) + QStringLiteral("\n--- with the tag:\n") + describe(tagged);
     });
     return 0;
