@@ -2,6 +2,7 @@
 #include "CommandsCommand.h"
 #include "ConsolePrompt.h"
 #include "ConvertCommand.h"
+#include "LogsCommand.h"
 #include "PlayCommand.h"
 #include "ProbeCommand.h"
 #include "ProfilesCommand.h"
@@ -32,7 +33,8 @@ int usage() {
                  "FILE|LIST.txt ...\n"
                  "       brivantor-cli convert [--profile NAME] [--yes|--no] FILE|LIST.txt ...\n"
                  "       brivantor-cli play FILE [--seconds N] [--vo gl,x11|null] "
-                 "[--at T:pause|seek:S|volume:V|audio+|audio-|sub+|sub-|stop ...]\n");
+                 "[--at T:pause|seek:S|volume:V|audio+|audio-|sub+|sub-|stop ...]\n"
+                 "       brivantor-cli logs --bundle [PATH]\n");
     return 2;
 }
 
@@ -100,5 +102,7 @@ int main(int argc, char** argv) {
         return runConvertCommand(arguments.mid(1), programFolder, branding);
     if (command == QLatin1String("play"))
         return runPlayCommand(arguments.mid(1), programFolder, branding);
+    if (command == QLatin1String("logs"))
+        return runLogsCommand(arguments.mid(1), programFolder, branding);
     return usage();
 }

@@ -28,6 +28,10 @@ constexpr int IoprioWhoProcess = 1;
 constexpr int IoprioClassIdle = 3;
 constexpr int IoprioClassShift = 13;
 
+bool isLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
 constexpr int NiceIdle = 19;
 
 // Runs in the child between fork and exec, so only async-signal-safe calls are allowed here.

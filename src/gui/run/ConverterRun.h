@@ -66,14 +66,17 @@ public:
     void CloseProgram() override;
     bool OpenFolder(const QString& folder) override;
 
+    // "Send to tray": hides the window behind the tray icon; a click on the icon or its notice
+    // brings it back and removes the icon.
+    void SendToTrayBtnClick();
+
 Q_SIGNALS:
-    // The converting view's "Log" button.
+    // The converting view's "Log" button and the converter tab's "Logs" button.
     void logRequested();
 
 private:
     void FirstShown(const TStartArguments& arguments);
     bool BuildJobs();
-    void SendToTrayBtnClick();
     void TrayMessageClicked();
     void SetMainMenuEnabled(bool enabled);
     void ShowRunSummary();
