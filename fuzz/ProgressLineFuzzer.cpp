@@ -4,9 +4,9 @@
 //
 // Input: a line as the runner samples it; the numbers come from its last bytes.
 #include "FuzzSupport.h"
+#include "app/TimeHelpers.h"
 #include "mp4mux/ProgressLine.h"
 #include "run/ProgressParsers.h"
-#include "settings/TimeHelpers.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -79,7 +79,17 @@ bool TCommandOptions::Parse(const QStringList& arguments) {
         FError = QStringLiteral("No FILE or LIST.txt given.");
         return false;
     }
-    if (!FTakesSources && !rest.isEmpty()) {
+    for (const QString& name : FRequired) {
+        if (!FParser.isSet(name)) {
+            FError = QStringLiteral("--%1 is required.").arg(name);
+            return false;
+        }
+    }
+    if (FTakesOptionalArgument && rest.size() > 1) {
+        FError = QStringLiteral("Unexpected argument '%1'.").arg(rest.at(1));
+        return false;
+    }
+    if (!FTakesSources && !FTakesOptionalArgument && !rest.isEmpty()) {
         FError = QStringLiteral("Unexpected argument '%1'.").arg(rest.first());
         return false;
     }

@@ -31,6 +31,10 @@ public:
     void AddProfileOption();
     // The command takes one or more sources: files, or ".txt" files listing one path a line.
     void TakeSources();
+    // The command takes at most one argument besides its options.
+    void TakeOptionalArgument() { FTakesOptionalArgument = true; }
+    // `Parse` fails when the option NAME is not given.
+    void Require(const QString& name) { FRequired << name; }
 
     // `arguments` are those after the command's name.
     bool Parse(const QStringList& arguments);
@@ -55,6 +59,8 @@ private:
     QList<QCommandLineOption> FOptions;
     QCommandLineOption FHelp;
     bool FTakesSources = false;
+    bool FTakesOptionalArgument = false;
+    QStringList FRequired;
     bool FHasAnswer = false;
     bool FHasProfile = false;
     QString FError;

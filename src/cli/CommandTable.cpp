@@ -4,6 +4,7 @@
 #include "CommandsCommand.h"
 #include "ConvertCommand.h"
 #include "ExitCode.h"
+#include "LogsCommand.h"
 #include "PlayCommand.h"
 #include "ProbeCommand.h"
 #include "ProfilesCommand.h"
@@ -29,6 +30,7 @@ TCommandTable::TCommandTable() {
     FCommands.push_back(std::make_unique<TCommandsCommand>());
     FCommands.push_back(std::make_unique<TConvertCommand>());
     FCommands.push_back(std::make_unique<TPlayCommand>());
+    FCommands.push_back(std::make_unique<TLogsCommand>());
 }
 
 TCliCommand* TCommandTable::find(const QString& name) const {

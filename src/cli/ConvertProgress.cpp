@@ -1,10 +1,10 @@
 #include "ConvertProgress.h"
 
 #include "CliOutput.h"
+#include "app/TimeHelpers.h"
 #include "log/AppLog.h"
 #include "run/BatchMonitor.h"
 #include "run/ProgressList.h"
-#include "settings/TimeHelpers.h"
 
 namespace brivantor {
 

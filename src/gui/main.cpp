@@ -22,7 +22,12 @@ int main(int argc, char** argv) {
     }
     QApplication::setApplicationName(branding.applicationTitle());
     QApplication::setApplicationDisplayName(branding.applicationTitle());
-    QApplication::setWindowIcon(QIcon(programFolder + QStringLiteral("/icon.ico")));
+    // The tray needs an icon; the one installed for the desktop's menu stands in for a missing
+    // or unreadable icon file.
+    QIcon icon(programFolder + QStringLiteral("/icon.ico"));
+    if (icon.availableSizes().isEmpty())
+        icon = QIcon::fromTheme(QStringLiteral("brivantor"), icon);
+    QApplication::setWindowIcon(icon);
     TBusyState::instance().setCursorHook([](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,6 +1,6 @@
+#include "app/TimeHelpers.h"
 #include "cmdline/CommandLineText.h"
 #include "cmdline/OutputFileName.h"
-#include "settings/TimeHelpers.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "run/ProgressParsers.h"
 
-#include "settings/TimeHelpers.h"
+#include "app/TimeHelpers.h"
 
 #include <gtest/gtest.h>
 

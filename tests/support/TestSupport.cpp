@@ -212,6 +212,17 @@ QString makeClip(const QString& path, double seconds, const QString& size) {
                             QStringLiteral("-shortest")});
 }
 
+TBranding withLocalLinks(const TBranding& branding, const QString& homePage) {
+    TBranding local = branding;
+    TGlobalVars links = branding.globalVars();
+    for (QString* link : {&links.HelpHomePageLink, &links.HelpMoreFreeToolsLink,
+                          &links.HelpSupportLink, &links.HelpContectLink,
+                          &links.HelpCheckForUpdatesLink, &links.HelpHowTosTutorialVideosLink})
+        *link = homePage;
+    local.setGlobalVars(links);
+    return local;
+}
+
 TFolderRoots temporaryRoots(const QString& root) {
     const QDir folder(root);
     return {folder.filePath(QStringLiteral("data")), folder.filePath(QStringLiteral("tmp")),
@@ -221,7 +232,7 @@ TFolderRoots temporaryRoots(const QString& root) {
 std::unique_ptr<TAppCore> makeBuiltCore(TUserPrompt& prompt, const TBranding& branding,
                                         const QString& root) {
     return std::make_unique<TAppCore>(
-        prompt, branding,
+        prompt, withLocalLinks(branding),
         TAppCore::TSetup{outDir(), temporaryRoots(root), TToolLocations::systemSearchPath()});
 }
 

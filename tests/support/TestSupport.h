@@ -70,7 +70,12 @@ QString makeClip(const QString& path, double seconds,
 
 // Per-user folders ("data", "tmp", "docs") inside `root`, so a test never touches the real home.
 TFolderRoots temporaryRoots(const QString& root);
-// A core for the build's program folder, with its per-user folders inside `root`.
+// The branding with every web link at `homePage`; by default a closed port of this machine, so
+// the start-up update check of a window under test never leaves it.
+TBranding withLocalLinks(const TBranding& branding,
+                         const QString& homePage = QStringLiteral("http://127.0.0.1:9/"));
+// A core for the build's program folder (its links made local), with its per-user folders inside
+// `root`.
 std::unique_ptr<TAppCore> makeBuiltCore(TUserPrompt& prompt, const TBranding& branding,
                                         const QString& root);
 

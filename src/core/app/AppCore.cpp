@@ -94,6 +94,15 @@ void TAppCore::Close(const std::function<void()>& saveWindowState) {
         QDir().rmdir(FFolders.FTempFolder);
 }
 
+QString TAppCore::PrepareScriptsFolder() {
+    const QString folder = FFolders.scriptFolder();
+    if (!ensureFolder(folder))
+        FPrompt.message(QStringLiteral("Error"),
+                        QStringLiteral("Cannot find or create script folder!"),
+                        TMessageIcon::Error);
+    return folder;
+}
+
 void TAppCore::ClearTempFolder() {
     static const QStringList leftoverExtensions{QStringLiteral("log"), QStringLiteral("mbtree"),
                                                 QStringLiteral("temp"), QStringLiteral("tmp")};

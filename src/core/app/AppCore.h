@@ -41,6 +41,9 @@ public:
     void Close(const std::function<void()>& saveWindowState = {});
 
     void ClearTempFolder();
+    // "Scripts folder": makes the script folder when missing (saying so when it cannot) and
+    // returns it, to be opened in any case.
+    QString PrepareScriptsFolder();
     void DeleteTempFiles();
     void DeleteTempImages();
 

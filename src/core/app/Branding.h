@@ -27,6 +27,8 @@ public:
 
     QString applicationTitle() const { return FName; }
     const TGlobalVars& globalVars() const { return FGlobalVars; }
+    // Tests point the links at a local server.
+    void setGlobalVars(const TGlobalVars& vars) { FGlobalVars = vars; }
     QString errorText() const { return FErrorText; }
 
 private:

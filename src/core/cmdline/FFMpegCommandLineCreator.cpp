@@ -1,5 +1,6 @@
 #include "cmdline/FFMpegCommandLineCreator.h"
 
+#include "app/TimeHelpers.h"
 #include "cmdline/CommandLineText.h"
 #include "cmdline/EvenFrame.h"
 #include "cmdline/FFmpegFragments.h"
@@ -8,7 +9,6 @@
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 #include "settings/ProgramSettings.h"
-#include "settings/TimeHelpers.h"
 #include "sources/FileInfoItem.h"
 
 namespace brivantor {

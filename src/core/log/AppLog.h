@@ -33,6 +33,7 @@ public:
     void clearPage(TLogPage page);
     void appendToPage(TLogPage page, const QStringList& lines);
     QStringList& encoderLog(int index) { return FEncoderLogs.at(index); }
+    const QStringList& encoderLog(int index) const { return FEncoderLogs.at(index); }
     void resetEncoderLog(int index);
 
     // Writes "1log.txt" ... "8log.txt" into the log folder from each download runner's lines.

@@ -28,6 +28,10 @@ constexpr int IoprioWhoProcess = 1;
 constexpr int IoprioClassIdle = 3;
 constexpr int IoprioClassShift = 13;
 
+bool isLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
 constexpr int NiceIdle = 19;
 
 // Runs in the child between fork and exec, so only async-signal-safe calls are allowed here.
@@ -238,9 +242,9 @@ void TConsoleProcess::handleReadyReadError() {
 // Standard error is read as plain lines; a "\r" ends a line there too.
 void TConsoleProcess::appendErrorLines(bool flushPartial) {
     for (;;) {
-        const qsizetype stop = std::find_if(FPendingError.cbegin(), FPendingError.cend(),
-                                            [](char c) { return c == '\n' || c == '\r'; }) -
-                               FPendingError.cbegin();
+        const qsizetype stop =
+            std::find_if(FPendingError.cbegin(), FPendingError.cend(), isLineBreak) -
+            FPendingError.cbegin();
         if (stop == FPendingError.size())
             break;
         const QByteArray line = FPendingError.first(stop);

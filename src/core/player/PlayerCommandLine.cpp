@@ -1,9 +1,9 @@
 #include "player/PlayerCommandLine.h"
 
+#include "app/TimeHelpers.h"
 #include "cmdline/CommandLineText.h"
 #include "cmdline/MencoderFragments.h"
 #include "settings/ConversionLists.h"
-#include "settings/TimeHelpers.h"
 #include "sources/FileInfoItem.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "player/PlayerStatusParser.h"
 
-#include "settings/TimeHelpers.h"
+#include "app/TimeHelpers.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "player/PreviewSession.h"
 
+#include "app/TimeHelpers.h"
 #include "app/ToolLocations.h"
 #include "cmdline/CommandLineText.h"
 #include "platform/MediaInfoLibrary.h"
@@ -8,7 +9,6 @@
 #include "settings/ConversionSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsFile.h"
-#include "settings/TimeHelpers.h"
 #include "sources/SourceList.h"
 
 #include <QFileInfo>

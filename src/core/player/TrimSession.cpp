@@ -1,10 +1,10 @@
 #include "player/TrimSession.h"
 
+#include "app/TimeHelpers.h"
 #include "platform/UserPrompt.h"
 #include "player/PlayerOptionsFactory.h"
 #include "player/PreviewSession.h"
 #include "settings/ConversionSettings.h"
-#include "settings/TimeHelpers.h"
 #include "sources/SourceList.h"
 
 namespace brivantor {

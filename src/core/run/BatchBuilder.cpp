@@ -1,6 +1,7 @@
 #include "run/BatchBuilder.h"
 
 #include "app/AppCore.h"
+#include "app/TimeHelpers.h"
 #include "cmdline/CommandLineText.h"
 #include "cmdline/FFMpegCommandLineCreator.h"
 #include "cmdline/FFmpegFragments.h"
@@ -13,7 +14,6 @@
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 #include "settings/ProgramSettings.h"
-#include "settings/TimeHelpers.h"
 #include "sources/SourceList.h"
 
 #include <QCoreApplication>

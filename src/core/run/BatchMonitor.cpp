@@ -1,6 +1,7 @@
 #include "run/BatchMonitor.h"
 
 #include "app/AppCore.h"
+#include "app/TimeHelpers.h"
 #include "log/AppLog.h"
 #include "platform/UserPrompt.h"
 #include "run/DesktopNotifier.h"
@@ -10,7 +11,6 @@
 #include "run/ProgressList.h"
 #include "run/SessionControl.h"
 #include "run/StreamDurationCheck.h"
-#include "settings/TimeHelpers.h"
 #include "sources/FileInfoItem.h"
 #include "sources/SourceList.h"
 

@@ -1,7 +1,7 @@
 #include "settings/FrameSize.h"
 
+#include "app/TimeHelpers.h"
 #include "platform/MediaInfoLibrary.h"
-#include "settings/TimeHelpers.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "sources/SourceAdder.h"
 
+#include "app/TimeHelpers.h"
 #include "log/AppLog.h"
 #include "platform/ArgumentLine.h"
 #include "platform/UserPrompt.h"
-#include "settings/TimeHelpers.h"
 #include "sources/FileInfoExtractor.h"
 #include "sources/FolderTreeSearch.h"
 #include "sources/SourceDuration.h"

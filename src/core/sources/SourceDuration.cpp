@@ -1,7 +1,7 @@
 #include "sources/SourceDuration.h"
 
+#include "app/TimeHelpers.h"
 #include "platform/MediaInfoLibrary.h"
-#include "settings/TimeHelpers.h"
 
 #include <cmath>
 #include <limits>

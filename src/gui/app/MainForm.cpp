@@ -2,11 +2,18 @@
 
 #include "app/AboutForm.h"
 #include "app/AppCore.h"
+#include "app/DownloaderUpdate.h"
+#include "app/UpdateChecker.h"
 #include "app/WindowPlacement.h"
+#include "log/AppLog.h"
+#include "log/LogBook.h"
+#include "log/LogBundle.h"
+#include "log/LogForm.h"
 #include "platform/ShellActions.h"
 #include "platform/UserPrompt.h"
 #include "player/PreviewForm.h"
 #include "player/RangeEditorForm.h"
+#include "run/BatchMonitor.h"
 #include "run/ConverterRun.h"
 #include "settings/ConversionPanel.h"
 #include "settings/EffectForm.h"
@@ -18,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -34,6 +42,9 @@ namespace brivantor {
 namespace {
 
 const QString kWindowName = QStringLiteral("MainForm");
+const QString kSupportedSitesLink =
+    QStringLiteral("https://github.com/yt-dlp/yt-dlp/blob/master/supportedsites.md");
+constexpr int ScreenshotQuality = 85;
 
 } // namespace
 
@@ -60,6 +71,12 @@ void TMainForm::FormCreate() {
     statusBar()->addPermanentWidget(FStatusSide);
     TWindowPlacement::setFile(FCore.folders().positionFile());
     FCore.Create();
+    CreateLogWindow();
+    FUpdateChecker = new TUpdateChecker(FPrompt, this);
+    FDownloaderUpdate = new TDownloaderUpdate(this);
+    connect(FDownloaderUpdate, &TDownloaderUpdate::finished, this, [this](const QString& answer) {
+        FPrompt.message(QStringLiteral("Info"), answer, TMessageIcon::Information);
+    });
     FAboutForm = new TAboutForm(FCore.applicationTitle(), FCore.branding().globalVars(), this);
     connect(FAboutForm, &TAboutForm::finished, this, [this] {
         setEnabled(true);
@@ -82,10 +99,34 @@ void TMainForm::CreateMenus() {
     FEditMenu = menuBar()->addMenu(QStringLiteral("Edit"));
     FToolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
     FHelpMenu = menuBar()->addMenu(QStringLiteral("Help"));
-    FHelpMenu->addAction(QStringLiteral("Homepage"), this, [this] {
-        TShellActions::OpenLink(FCore.branding().globalVars().HelpHomePageLink);
-    });
+    CreateHelpMenu();
+}
+
+void TMainForm::CreateHelpMenu() {
+    const TGlobalVars& links = FCore.branding().globalVars();
+    const auto addLink = [this](const QString& caption, const QString& link) {
+        FHelpMenu->addAction(caption, this, [link] { TShellActions::OpenLink(link); });
+    };
+    addLink(QStringLiteral("Homepage"), links.HelpHomePageLink);
+    addLink(QStringLiteral("More free tools"), links.HelpMoreFreeToolsLink);
+    addLink(QStringLiteral("Contact technical support"), links.HelpSupportLink);
+    addLink(QStringLiteral("Report a bug"), links.HelpSupportLink);
+    FHelpMenu->addSeparator();
+    addLink(QStringLiteral("Supported video sites"), kSupportedSitesLink);
+    FHelpMenu->addAction(QStringLiteral("Update video downloader"), this,
+                         &TMainForm::UpdateDownloaderMenuClick);
+    FHelpMenu->addSeparator();
+    FHelpMenu->addAction(QStringLiteral("Generate logs"), this, &TMainForm::GenerateLogsMenuClick);
     FHelpMenu->addAction(QStringLiteral("About"), this, &TMainForm::AboutMenuClick);
+}
+
+void TMainForm::CreateLogWindow() {
+    FLogBook = new TLogBook(TAppLog::instance(), FCore.folders().FLogFolder, this);
+    FLogBook->setEncoders([this](int index) -> const TMyProcess* {
+        return &FConverterRun->monitor().Encoder(index);
+    });
+    FLogForm = new TLogForm(*FLogBook, this);
+    connect(FConverterRun, &TConverterRun::logRequested, this, &TMainForm::ShowLogForm);
 }
 
 void TMainForm::CreatePages() {
@@ -112,6 +153,8 @@ void TMainForm::CreatePages() {
     const TMainMenus menus{FFileMenu, FEditMenu, FToolsMenu, FHelpMenu};
     FSourcePanel->populateMenus(menus);
     FConversionPanel->populateMenus(menus);
+    FToolsMenu->addAction(QStringLiteral("Scripts folder"), this,
+                          &TMainForm::ScriptsFolderMenuClick);
     // The folder the add dialogs last opened is part of the remembered window state.
     connect(&FSourcePanel->adder(), &TSourceAdder::addingFinished, this, [this] {
         FConversionPanel->store().windowState().LastDir = FSourcePanel->adder().lastOpenedDir();
@@ -185,6 +228,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     FConversionPanel->LoadProfilesAndWindowState();
+    StartUpdateCheck();
     FSourcePanel->adder().setLastOpenedDir(FConversionPanel->store().windowState().LastDir);
     FCore.DeleteTempImages();
     FConversionPanel->ApplyEnablingRules();
@@ -226,6 +270,43 @@ void TMainForm::FormCloseQuery() {
 void TMainForm::FormClose() {
     FCore.Close([this] { FConversionPanel->SaveWindowState(); });
     TWindowPlacement::store(this, kWindowName);
+}
+
+void TMainForm::StartUpdateCheck() {
+    if (FConversionPanel->store().windowState().UpdateOnStart)
+        FUpdateChecker->CheckUpdateThreadExecute(FCore.branding().globalVars().HelpHomePageLink,
+                                                 FCore.folders().FAppDataFolder);
+}
+
+void TMainForm::ShowLogForm() {
+    if (FLogForm->isVisible())
+        FLogBook->Refresh();
+    FLogForm->show();
+    FLogForm->raise();
+    FLogForm->activateWindow();
+}
+
+bool TMainForm::SaveScreenshot(const QString& path) {
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(ScreenshotQuality);
+    writer.setProgressiveScanWrite(true);
+    return writer.write(grab().toImage());
+}
+
+bool TMainForm::GenerateLogsMenuClick() {
+    FConversionPanel->SaveWindowState();
+    return TLogBundle::GenerateLogs(
+        FCore.applicationTitle(), TLogBundleContent::FromLog(TAppLog::instance()),
+        FCore.folders().settingsFile(),
+        [this](const QString& path) { return SaveScreenshot(path); }, FPrompt);
+}
+
+void TMainForm::ScriptsFolderMenuClick() {
+    TShellActions::OpenLink(FCore.PrepareScriptsFolder());
+}
+
+void TMainForm::UpdateDownloaderMenuClick() {
+    FDownloaderUpdate->Start(FCore.tools().FYoutubedlPath);
 }
 
 void TMainForm::AboutMenuClick() {

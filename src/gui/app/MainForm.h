@@ -14,6 +14,10 @@ namespace brivantor {
 
 class TAppCore;
 class TAboutForm;
+class TDownloaderUpdate;
+class TLogBook;
+class TLogForm;
+class TUpdateChecker;
 class TConversionPanel;
 class TConverterRun;
 class TPreviewForm;
@@ -48,6 +52,10 @@ public:
     bool shownOnce() const { return FShownOnce; }
     TPreviewForm* previewForm() const { return FPreviewForm; }
     TRangeEditorForm* rangeEditorForm() const { return FRangeEditorForm; }
+    TLogBook* logBook() const { return FLogBook; }
+    TLogForm* logForm() const { return FLogForm; }
+    TUpdateChecker* updateChecker() const { return FUpdateChecker; }
+    TDownloaderUpdate* downloaderUpdate() const { return FDownloaderUpdate; }
 
     // Pages that later windows fill; each starts empty.
     QWidget* converterPage() const;
@@ -61,6 +69,14 @@ public:
     void FileListDblClick(int row);
     void PreviewFromEffects(int row);
     void EditRangeBtnClick();
+    // The "Logs"/"Log" buttons: shows the log window, recomposing its pages.
+    void ShowLogForm();
+    // "Generate logs": the support bundle on the desktop, with a screenshot of this window.
+    bool GenerateLogsMenuClick();
+    // The screenshot of the bundle: the window's client area as a progressive JPEG, quality 85.
+    bool SaveScreenshot(const QString& path);
+    void ScriptsFolderMenuClick();
+    void UpdateDownloaderMenuClick();
 
 Q_SIGNALS:
     // Emitted once, when the window is first shown, after the start arguments were read.
@@ -77,6 +93,9 @@ private:
     void FormClose();
     void CreateMenus();
     void CreatePages();
+    void CreateHelpMenu();
+    void CreateLogWindow();
+    void StartUpdateCheck();
     void ApplySkin();
     void CreatePlayerWindows(const TMainMenus& menus);
 
@@ -98,6 +117,10 @@ private:
     TConversionPanel* FConversionPanel = nullptr;
     TPreviewForm* FPreviewForm = nullptr;
     TRangeEditorForm* FRangeEditorForm = nullptr;
+    TLogBook* FLogBook = nullptr;
+    TLogForm* FLogForm = nullptr;
+    TUpdateChecker* FUpdateChecker = nullptr;
+    TDownloaderUpdate* FDownloaderUpdate = nullptr;
     bool FShownOnce = false;
 };
 

@@ -1,11 +1,11 @@
 #include "player/PreviewForm.h"
 
+#include "app/TimeHelpers.h"
 #include "platform/UserPrompt.h"
 #include "player/ClickGauge.h"
 #include "player/PreviewSession.h"
 #include "settings/ConversionSettings.h"
 #include "settings/FrameSize.h"
-#include "settings/TimeHelpers.h"
 #include "sources/SourceList.h"
 
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "player/RangeEditorForm.h"
 
+#include "app/TimeHelpers.h"
 #include "platform/UserPrompt.h"
 #include "player/ClickGauge.h"
 #include "player/TrimSession.h"
-#include "settings/TimeHelpers.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

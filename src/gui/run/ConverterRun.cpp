@@ -5,6 +5,7 @@
 #include "platform/FreedesktopNotifier.h"
 #include "platform/LogindSessionControl.h"
 #include "platform/ShellActions.h"
+#include "platform/UserPrompt.h"
 #include "run/BatchBuilder.h"
 #include "run/BatchMonitor.h"
 #include "run/ConvertStart.h"
@@ -54,10 +55,16 @@ TConverterRun::TConverterRun(const TConverterWindow& parts, TAppCore& core, TUse
     connect(FView, &TConvertingView::outputFolderClicked, this,
             [this] { FMonitor->OpenOutputFolder(); });
     connect(FView, &TConvertingView::logClicked, this, &TConverterRun::logRequested);
+    connect(FEncodeBar, &TEncodeBar::logsClicked, this, &TConverterRun::logRequested);
     connect(FView, &TConvertingView::sendToTrayClicked, this, &TConverterRun::SendToTrayBtnClick);
     connect(FView, &TConvertingView::postEncodeActionChanged, FMonitor,
             &TBatchMonitor::setPostEncodeAction);
     connect(FTrayIcon, &QSystemTrayIcon::messageClicked, this, &TConverterRun::TrayMessageClicked);
+    connect(FTrayIcon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                    TrayMessageClicked();
+            });
 }
 
 TConverterRun::~TConverterRun() {
@@ -209,9 +216,13 @@ bool TConverterRun::OpenFolder(const QString& folder) {
     return TShellActions::OpenLink(folder);
 }
 
-// Without a tray to come back from, the window is only minimised.
+// Without a tray to come back from, the window is only minimised, and the user is told why.
 void TConverterRun::SendToTrayBtnClick() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        FPrompt.notice(QStringLiteral("Info"),
+                       QStringLiteral("This desktop has no system tray; the window is minimised "
+                                      "instead."),
+                       TMessageIcon::Information);
         FWindow.showMinimized();
         return;
     }

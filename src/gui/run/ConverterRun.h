@@ -84,15 +84,18 @@ public:
     void CloseProgram() override;
     bool OpenFolder(const QString& folder) override;
 
+    // "Send to tray": hides the window behind the tray icon; a click on the icon or its notice
+    // brings it back and removes the icon.
+    void SendToTrayBtnClick();
+
 Q_SIGNALS:
-    // The converting view's "Log" button.
+    // The converting view's "Log" button and the converter tab's "Logs" button.
     void logRequested();
     // The post-encode action "Close": the program is to end as File > Exit ends it.
     void exitRequested();
 
 private:
     bool BuildJobs();
-    void SendToTrayBtnClick();
     void TrayMessageClicked();
     void SetMainMenuEnabled(bool enabled);
     void ShowRunSummary();

@@ -11,11 +11,15 @@ TEncodeBar::TEncodeBar(QWidget* parent) : QWidget(parent) {
     FEncodeButton->setObjectName(QStringLiteral("EncodeButton"));
     FEncodeButton->setDefault(false);
     FEncodeButton->setMinimumWidth(120);
+    FLogsButton = new QPushButton(QStringLiteral("Logs"), this);
+    FLogsButton->setObjectName(QStringLiteral("LogsButton"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FLogsButton);
     layout->addStretch(1);
     layout->addWidget(FEncodeButton);
     connect(FEncodeButton, &QPushButton::clicked, this, &TEncodeBar::encodeClicked);
+    connect(FLogsButton, &QPushButton::clicked, this, &TEncodeBar::logsClicked);
 }
 
 } // namespace brivantor

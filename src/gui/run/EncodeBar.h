@@ -6,19 +6,22 @@ class QPushButton;
 
 namespace brivantor {
 
-// The bar under the converter tab's lists that holds "Encode".
+// The bar under the converter tab's lists that holds "Logs" and "Encode".
 class TEncodeBar : public QWidget {
     Q_OBJECT
 public:
     explicit TEncodeBar(QWidget* parent = nullptr);
 
     QPushButton* encodeButton() const { return FEncodeButton; }
+    QPushButton* logsButton() const { return FLogsButton; }
 
 Q_SIGNALS:
     void encodeClicked();
+    void logsClicked();
 
 private:
     QPushButton* FEncodeButton = nullptr;
+    QPushButton* FLogsButton = nullptr;
 };
 
 } // namespace brivantor

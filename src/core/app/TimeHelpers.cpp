@@ -1,4 +1,4 @@
-#include "settings/TimeHelpers.h"
+#include "app/TimeHelpers.h"
 
 #include <QStringList>
 #include <limits>

@@ -1,0 +1,209 @@
+// The log window, the support bundle with its screenshot, and the shell actions of the main
+// window.
+#include "RecordingPrompt.h"
+#include "TestSupport.h"
+#include "ZipEntries.h"
+#include "app/AppCore.h"
+#include "app/DownloaderUpdate.h"
+#include "app/MainForm.h"
+#include "log/AppLog.h"
+#include "log/LogBook.h"
+#include "log/LogBundle.h"
+#include "log/LogForm.h"
+#include "run/ConverterRun.h"
+#include "run/ConvertingView.h"
+#include "run/EncodeBar.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace brivantor;
+
+namespace {
+
+QStringList actionTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    return texts;
+}
+
+// A JPEG is progressive when its frame header is SOF2 (0xFFC2).
+bool isProgressiveJpeg(const QByteArray& data) {
+    for (qsizetype at = 2; at + 4 <= data.size();) {
+        if (static_cast<uchar>(data.at(at)) != 0xFF)
+            return false;
+        const uchar marker = static_cast<uchar>(data.at(at + 1));
+        if (marker == 0xC2)
+            return true;
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xDA)
+            return false;
+        const int length =
+            (static_cast<uchar>(data.at(at + 2)) << 8) | static_cast<uchar>(data.at(at + 3));
+        at += 2 + length;
+    }
+    return false;
+}
+
+// The main window with its own per-user folders and home, so the desktop is the test's.
+class LogWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FRoot.isValid());
+        FSavedHome = qgetenv("HOME");
+        FSavedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", FRoot.filePath(QStringLiteral("home")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", FRoot.filePath(QStringLiteral("home/.config")).toUtf8());
+        ASSERT_TRUE(FBranding.Load(TBranding::BrandingFilePath(test::outDir())));
+        FCore = test::makeBuiltCore(FPrompt, FBranding, FRoot.path());
+        TAppLog& log = TAppLog::instance();
+        for (TLogPage page : {TLogPage::MainLog, TLogPage::OtherLog, TLogPage::DVDCMDLog})
+            log.clearPage(page);
+    }
+    void TearDown() override {
+        qputenv("HOME", FSavedHome);
+        qputenv("XDG_CONFIG_HOME", FSavedConfig);
+    }
+
+    QTemporaryDir FRoot;
+    QByteArray FSavedHome;
+    QByteArray FSavedConfig;
+    TBranding FBranding;
+    test::TRecordingPrompt FPrompt;
+    std::unique_ptr<TAppCore> FCore;
+};
+
+TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
+    TMainForm form(*FCore, FPrompt, {});
+    form.show();
+    AddToLog(0, QStringLiteral("main entry"));
+    AddToLog(6, QStringLiteral("dvd command entry"));
+    TAppLog::instance().appendToPage(TLogPage::OtherLog, {QStringLiteral("tool said")});
+
+    QSignalSpy requested(form.converterRun(), &TConverterRun::logRequested);
+    form.converterRun()->encodeBar()->logsButton()->click();
+    form.converterRun()->convertingView()->logButton()->click();
+    EXPECT_EQ(requested.count(), 2);
+    TLogForm* window = form.logForm();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Encoder Logs"));
+    QStringList tabs;
+    for (int index = 0; index < window->pages()->count(); ++index)
+        tabs << window->pages()->tabText(index);
+    EXPECT_EQ(tabs, (QStringList{"Main", "Video/Audio Converter", "MPlayer", "Others",
+                                 "Video Downloader", "DVD Ripper"}));
+    EXPECT_EQ(window->encoderSelector()->count(), 16);
+    EXPECT_EQ(window->downloadSelector()->currentText(), QStringLiteral("Download Process 1"));
+    EXPECT_TRUE(window->pageView(0)->toPlainText().contains(QStringLiteral("] main entry")));
+    EXPECT_TRUE(window->pageView(5, 1)->toPlainText().contains(QStringLiteral("dvd command")));
+    window->encoderSelector()->setCurrentIndex(4);
+    EXPECT_TRUE(
+        window->pageView(1)->toPlainText().startsWith(QStringLiteral("Encoder 5 log\nEncoder 5")));
+
+    QString proposed;
+    const QString saved = FRoot.filePath(QStringLiteral("saved.txt"));
+    window->setSavePathAsker([&](const QString& name) {
+        proposed = name;
+        return saved;
+    });
+    window->pages()->setCurrentIndex(3);
+    window->SaveBtnClick();
+    EXPECT_EQ(proposed, QStringLiteral("EncoderLog3.txt"));
+    EXPECT_EQ(test::readTextFile(saved), QStringLiteral("tool said\n"));
+
+    window->pages()->setCurrentIndex(0);
+    window->ClearSelectedClick();
+    EXPECT_TRUE(window->pageView(0)->toPlainText().isEmpty());
+    EXPECT_EQ(window->pageView(3)->toPlainText(), QStringLiteral("tool said"));
+    window->ClearAllClick();
+    EXPECT_TRUE(window->pageView(3)->toPlainText().isEmpty());
+    EXPECT_TRUE(window->pageView(5, 1)->toPlainText().isEmpty());
+    form.close();
+}
+
+TEST_F(LogWindow, GenerateLogsPutsTheBundleWithAProgressiveScreenshotOnTheDesktop) {
+    TMainForm form(*FCore, FPrompt, {});
+    form.resize(640, 480);
+    form.show();
+    const QString zipPath = FRoot.filePath(QStringLiteral("home/Desktop/Brivantor_log.zip"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(zipPath).path()));
+    test::writeTextFile(zipPath, QStringLiteral("an earlier bundle"));
+
+    EXPECT_TRUE(form.GenerateLogsMenuClick());
+    EXPECT_EQ(FPrompt.messages.value(0),
+              QStringLiteral("\"Brivantor_log.zip\" is created at your desktop.\n") + zipPath);
+    const QList<test::TZipEntry> entries = test::readZipEntries(zipPath);
+    ASSERT_EQ(entries.size(), TLogBundle::EntryNames(true).size());
+    for (int index = 0; index < entries.size(); ++index)
+        EXPECT_EQ(entries.at(index).name, TLogBundle::EntryNames(true).at(index));
+    // The settings were saved first, so the copy is the window's current state.
+    EXPECT_TRUE(entries.at(22).data.toLower().contains("[options]"))
+        << entries.at(22).data.left(200).toStdString();
+    const QByteArray jpeg = entries.last().data;
+    EXPECT_TRUE(isProgressiveJpeg(jpeg));
+    const QImage picture = QImage::fromData(jpeg, "JPEG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), form.grab().size());
+    form.close();
+}
+
+TEST_F(LogWindow, HelpAndToolsMenusOfferTheShellActions) {
+    TMainForm form(*FCore, FPrompt, {});
+    form.show();
+    EXPECT_EQ(actionTexts(form.helpMenu()),
+              (QStringList{"Homepage", "More free tools", "Contact technical support",
+                           "Report a bug", "Supported video sites", "Update video downloader",
+                           "Generate logs", "About"}));
+    EXPECT_TRUE(actionTexts(form.toolsMenu()).contains(QStringLiteral("Scripts folder")));
+
+    // "Scripts folder" makes the folder again when it went missing.
+    const QString scripts = FCore->folders().scriptFolder();
+    QDir(scripts).removeRecursively();
+    EXPECT_EQ(FCore->PrepareScriptsFolder(), scripts);
+    EXPECT_TRUE(QFileInfo(scripts).isDir());
+    EXPECT_TRUE(FPrompt.messages.isEmpty());
+    form.close();
+}
+
+TEST_F(LogWindow, ScriptsFolderThatCannotBeMadeIsReported) {
+    const QString appData = FCore->folders().FAppDataFolder;
+    ASSERT_TRUE(QDir().mkpath(appData));
+    test::writeTextFile(appData + QStringLiteral("Script"), QStringLiteral("a file in the way"));
+    FCore->PrepareScriptsFolder();
+    EXPECT_EQ(FPrompt.captions, QStringList{"Error"});
+    EXPECT_EQ(FPrompt.messages, QStringList{"Cannot find or create script folder!"});
+}
+
+// A packaged yt-dlp answers "-U" by naming the package manager; that answer reaches the user.
+TEST_F(LogWindow, UpdateVideoDownloaderShowsWhatTheToolSaid) {
+    const QString fake = test::writeTextFile(
+        FRoot.filePath(QStringLiteral("fake-ytdl")),
+        QStringLiteral("#!/bin/sh\necho \"args: $*\"\necho \"ERROR: use your package manager\" "
+                       ">&2\nexit 1\n"));
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TDownloaderUpdate update;
+    QSignalSpy finished(&update, &TDownloaderUpdate::finished);
+    ASSERT_TRUE(update.Start(fake));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.at(0).at(0).toString(),
+              QStringLiteral("args: -U\nERROR: use your package manager"));
+
+    EXPECT_FALSE(update.Start(FRoot.filePath(QStringLiteral("missing-ytdl"))));
+    ASSERT_EQ(finished.count(), 2);
+    EXPECT_FALSE(finished.at(1).at(0).toString().isEmpty());
+}
+
+} // namespace
