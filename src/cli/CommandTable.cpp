@@ -3,12 +3,16 @@
 #include "CliOutput.h"
 #include "CommandsCommand.h"
 #include "ConvertCommand.h"
+#include "DubCommand.h"
 #include "ExitCode.h"
+#include "GifCommand.h"
 #include "PlayCommand.h"
 #include "ProbeCommand.h"
 #include "ProfilesCommand.h"
+#include "StillCommand.h"
 #include "ToolsCommand.h"
 #include "VersionCommand.h"
+#include "WatermarkCommand.h"
 
 namespace brivantor {
 
@@ -29,6 +33,10 @@ TCommandTable::TCommandTable() {
     FCommands.push_back(std::make_unique<TCommandsCommand>());
     FCommands.push_back(std::make_unique<TConvertCommand>());
     FCommands.push_back(std::make_unique<TPlayCommand>());
+    FCommands.push_back(std::make_unique<TGifCommand>());
+    FCommands.push_back(std::make_unique<TWatermarkCommand>());
+    FCommands.push_back(std::make_unique<TStillCommand>());
+    FCommands.push_back(std::make_unique<TDubCommand>());
 }
 
 TCliCommand* TCommandTable::find(const QString& name) const {

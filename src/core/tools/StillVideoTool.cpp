@@ -17,6 +17,15 @@ QString TStillVideoTool::AudioLengthText(const QString& audio) {
         .trimmed();
 }
 
+bool TStillVideoTool::ReadableImage(const QString& image) {
+    const TMediaInfoLibrary& info = TMediaInfoLibrary::instance();
+    for (const TMediaInfoStream stream : {TMediaInfoStream::Image, TMediaInfoStream::Video}) {
+        if (info.get(image, stream, 0, QStringLiteral("Width")).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
 std::optional<TToolPlan> TStillVideoTool::Prepare(const ConversionSettings& settings,
                                                   const TStillVideoRequest& request) {
     if (!TToolChecks::FileExists(FPrompt, request.Audio,
@@ -26,6 +35,11 @@ std::optional<TToolPlan> TStillVideoTool::Prepare(const ConversionSettings& sett
         !TToolChecks::OutputName(FPrompt, request.OutputName) ||
         !TToolChecks::Codecs(FPrompt, settings))
         return std::nullopt;
+    // FFmpeg loops an image it cannot decode for ever: "-t" counts written frames.
+    if (!ReadableImage(request.Image)) {
+        TToolChecks::Refuse(FPrompt, QStringLiteral("Cannot read the image file."));
+        return std::nullopt;
+    }
     TToolPlan plan;
     plan.LogHeading = QStringLiteral("Image+Audio=Video");
     plan.FinishedMessage = QStringLiteral("Finished creating video from image and audio.");
