@@ -19,6 +19,10 @@ class TConverterRun;
 class TPreviewForm;
 class TRangeEditorForm;
 class TSourcePanel;
+class TDubForm;
+class TImageAudiotoVideoForm;
+class TVideoToGifForm;
+class TWatermarkForm;
 class TUserPrompt;
 struct TMainMenus;
 
@@ -44,6 +48,10 @@ public:
     // The normal view (the tabs) and the converting view take turns in the window.
     QStackedWidget* viewStack() const { return FViewStack; }
     TConverterRun* converterRun() const { return FConverterRun; }
+    TVideoToGifForm* videoToGifForm() const { return FVideoToGifForm; }
+    TWatermarkForm* watermarkForm() const { return FWatermarkForm; }
+    TImageAudiotoVideoForm* imageAudiotoVideoForm() const { return FImageAudiotoVideoForm; }
+    TDubForm* dubForm() const { return FDubForm; }
     QSystemTrayIcon* trayIcon() const { return FTrayIcon; }
     bool shownOnce() const { return FShownOnce; }
     TPreviewForm* previewForm() const { return FPreviewForm; }
@@ -77,6 +85,7 @@ private:
     void FormClose();
     void CreateMenus();
     void CreatePages();
+    void CreateToolWindows();
     void ApplySkin();
     void CreatePlayerWindows(const TMainMenus& menus);
 
@@ -86,6 +95,10 @@ private:
     QTabWidget* FMainPages = nullptr;
     QStackedWidget* FViewStack = nullptr;
     TConverterRun* FConverterRun = nullptr;
+    TVideoToGifForm* FVideoToGifForm = nullptr;
+    TWatermarkForm* FWatermarkForm = nullptr;
+    TImageAudiotoVideoForm* FImageAudiotoVideoForm = nullptr;
+    TDubForm* FDubForm = nullptr;
     QMenu* FFileMenu = nullptr;
     QMenu* FEditMenu = nullptr;
     QMenu* FToolsMenu = nullptr;
