@@ -3,13 +3,17 @@
 #include "CliOutput.h"
 #include "CommandsCommand.h"
 #include "ConvertCommand.h"
+#include "DubCommand.h"
 #include "ExitCode.h"
+#include "GifCommand.h"
 #include "LogsCommand.h"
 #include "PlayCommand.h"
 #include "ProbeCommand.h"
 #include "ProfilesCommand.h"
+#include "StillCommand.h"
 #include "ToolsCommand.h"
 #include "VersionCommand.h"
+#include "WatermarkCommand.h"
 
 namespace brivantor {
 
@@ -31,6 +35,10 @@ TCommandTable::TCommandTable() {
     FCommands.push_back(std::make_unique<TConvertCommand>());
     FCommands.push_back(std::make_unique<TPlayCommand>());
     FCommands.push_back(std::make_unique<TLogsCommand>());
+    FCommands.push_back(std::make_unique<TGifCommand>());
+    FCommands.push_back(std::make_unique<TWatermarkCommand>());
+    FCommands.push_back(std::make_unique<TStillCommand>());
+    FCommands.push_back(std::make_unique<TDubCommand>());
 }
 
 TCliCommand* TCommandTable::find(const QString& name) const {

@@ -36,7 +36,9 @@ protected:
 
 const QStringList kCommands{QStringLiteral("version"),  QStringLiteral("tools"),
                             QStringLiteral("probe"),    QStringLiteral("profiles"),
-                            QStringLiteral("commands"), QStringLiteral("convert")};
+                            QStringLiteral("commands"), QStringLiteral("convert"),
+                            QStringLiteral("gif"),      QStringLiteral("watermark"),
+                            QStringLiteral("still"),    QStringLiteral("dub")};
 
 TEST_F(CliOptionsTest, EveryCommandAnswersHelpWithItsSynopsis) {
     for (const QString& command : kCommands) {
@@ -89,6 +91,23 @@ TEST_F(CliOptionsTest, WrongArgumentsAreUsageErrors) {
          "--yes and --no cannot be given together."},
         {{QStringLiteral("commands"), QStringLiteral("--script"), QStringLiteral("--yes")},
          "No FILE or LIST.txt given."},
+        {{QStringLiteral("gif"), QStringLiteral("a.mkv"), QStringLiteral("a.gif"),
+          QStringLiteral("b.gif")},
+         "Unexpected argument 'b.gif'."},
+        {{QStringLiteral("gif"), QStringLiteral("--end"), QStringLiteral("1s"),
+          QStringLiteral("a.mkv")},
+         "--end takes milliseconds."},
+        {{QStringLiteral("watermark"), QStringLiteral("--image"), QStringLiteral("a.png"),
+          QStringLiteral("--name"), QStringLiteral("w"), QStringLiteral("a.mkv")},
+         "--position is missing."},
+        {{QStringLiteral("watermark"), QStringLiteral("--image"), QStringLiteral("a.png"),
+          QStringLiteral("--name"), QStringLiteral("w"), QStringLiteral("--position"),
+          QStringLiteral("-1"), QStringLiteral("a.mkv")},
+         "--position takes 0 to 9."},
+        {{QStringLiteral("dub"), QStringLiteral("--audio"), QStringLiteral("a.wav"),
+          QStringLiteral("--name"), QStringLiteral("d"), QStringLiteral("--format"),
+          QStringLiteral("ogg"), QStringLiteral("a.mkv")},
+         "Unknown format 'ogg'."},
     };
     for (const auto& [arguments, message] : cases) {
         const TCliResult result = cli(arguments);

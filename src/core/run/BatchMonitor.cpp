@@ -378,19 +378,9 @@ bool TBatchMonitor::CheckOutputs(QList<TFailedOutput>& failed) const {
     };
     for (int source = 0; source < FCore.FFilesToCheck.size(); ++source) {
         const QString& path = FCore.FFilesToCheck.at(source);
-        if (!QFileInfo::exists(path)) {
-            add(source, path, QStringLiteral("missing"));
-            log(QStringLiteral("Missing output file ") + path + QLatin1Char('.'));
-        } else if (FileSizeOf(path) == 0) {
-            add(source, path, QStringLiteral("empty"));
-            log(QStringLiteral("Output file ") + path + QStringLiteral(" is empty."));
-        } else if (const QString tooShort =
-                       TStreamDurationCheck::ShortStreams(path, ExpectedSecondsOf(source));
-                   !tooShort.isEmpty()) {
-            add(source, path, QStringLiteral("too short: ") + tooShort);
-            log(QStringLiteral("Output file ") + path + QStringLiteral(" is too short: ") +
-                tooShort + QLatin1Char('.'));
-        }
+        const QString reason = OutputFault(path, ExpectedSecondsOf(source));
+        if (!reason.isEmpty())
+            add(source, path, reason);
     }
     // A tool that failed may still have left a file of some size behind.
     for (const TMyProcess* encoder : FEncoders) {
@@ -411,6 +401,23 @@ bool TBatchMonitor::CheckOutputs(QList<TFailedOutput>& failed) const {
         }
     }
     return !failed.isEmpty();
+}
+
+QString TBatchMonitor::OutputFault(const QString& path, double expectedSeconds) {
+    if (!QFileInfo::exists(path)) {
+        log(QStringLiteral("Missing output file ") + path + QLatin1Char('.'));
+        return QStringLiteral("missing");
+    }
+    if (FileSizeOf(path) == 0) {
+        log(QStringLiteral("Output file ") + path + QStringLiteral(" is empty."));
+        return QStringLiteral("empty");
+    }
+    const QString tooShort = TStreamDurationCheck::ShortStreams(path, expectedSeconds);
+    if (tooShort.isEmpty())
+        return {};
+    log(QStringLiteral("Output file ") + path + QStringLiteral(" is too short: ") + tooShort +
+        QLatin1Char('.'));
+    return QStringLiteral("too short: ") + tooShort;
 }
 
 qint64 TBatchMonitor::FileSizeOf(const QString& path) {

@@ -113,6 +113,9 @@ public:
     // The same test, with why each output failed. A video or audio stream that plays less than
     // half the time its source (or its trim) lasts makes the output too short.
     bool CheckOutputs(QList<TFailedOutput>& failed) const;
+    // The output test of one file: "missing", "empty", "too short: ..." (a video or audio stream
+    // plays less than half of `expectedSeconds`), or empty when the file passes. Logged.
+    static QString OutputFault(const QString& path, double expectedSeconds);
     // Size of a file in bytes; 0 when it is missing or cannot be opened.
     static qint64 FileSizeOf(const QString& path);
     void CopySourceDates();

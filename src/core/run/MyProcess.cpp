@@ -265,7 +265,9 @@ void TMyProcess::EndFinishedJob(int exitCode) {
         TMuxLeftovers::Remove(ended);
     }
     Q_EMIT jobEnded();
-    if (!hasCurrentJob()) {
+    // A later job that needs this one's output would only fail again, or mislead.
+    const bool abandonRest = exitCode != 0 && FStopAfterFailure;
+    if (!hasCurrentJob() || abandonRest) {
         FItem = -1;
         FEncoderStatus = TEncoderStatus::esDone;
         return;

@@ -85,6 +85,9 @@ public:
     // Whether a stopped job's output is deleted ("Delete unfinished files").
     void setDeleteUnfinished(bool on) { FDeleteUnfinished = on; }
     bool deleteUnfinished() const { return FDeleteUnfinished; }
+    // Whether a job that ends with a non-zero exit code ends the run, leaving the jobs after it
+    // unstarted (`FilesDone` stays below `CommandCount`). Off by default.
+    void setStopAfterFailure(bool on) { FStopAfterFailure = on; }
     // Blocks, running the event loop, until the running tool has ended and been handled.
     bool waitForFinished(int timeoutMs);
 
@@ -131,6 +134,7 @@ private:
     QList<TJobFailure> FFailures;
     QHash<int, QString> FLastLines;
     bool FDeleteUnfinished = true;
+    bool FStopAfterFailure = false;
     // `ResetValues` forgets the last tool's lines until the next one runs.
     bool FOutputForgotten = false;
 };

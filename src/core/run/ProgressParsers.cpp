@@ -35,6 +35,13 @@ QString GetFFmpegPosition(const QString& ffmpegOutput, int duration) {
     return QString::number(seconds * 100 / duration);
 }
 
+QString FFMpegPosition(const QString& ffmpegOutput, const QString& duration) {
+    if (ffmpegOutput.isEmpty() || !IsStringNumeric(duration) || duration.toLongLong() == 0)
+        return QStringLiteral("0");
+    const QString position = GetFFmpegPosition(ffmpegOutput, duration.toInt());
+    return position.isEmpty() ? QStringLiteral("0") : position;
+}
+
 QString GetMencoderPosition(const QString& mencoderOutput) {
     if (mencoderOutput.isEmpty())
         return QStringLiteral("0");

@@ -22,6 +22,10 @@
 #include "sources/SourceAdder.h"
 #include "sources/SourceList.h"
 #include "sources/SourcePanel.h"
+#include "tools/DubForm.h"
+#include "tools/ImageAudiotoVideoForm.h"
+#include "tools/VideoToGifForm.h"
+#include "tools/WatermarkForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -167,6 +171,7 @@ void TMainForm::CreatePages() {
     connect(this, &TMainForm::firstShown, FConverterRun, &TConverterRun::FirstShown);
     connect(FConverterRun, &TConverterRun::exitRequested, this, &TMainForm::ExitMenuClick);
     CreatePlayerWindows(menus);
+    CreateToolWindows();
 }
 
 void TMainForm::CreatePlayerWindows(const TMainMenus& menus) {
@@ -206,6 +211,26 @@ void TMainForm::EditRangeBtnClick() {
         return;
     const TSettingsStore& store = FConversionPanel->store();
     FRangeEditorForm->Open(row, store.conversion(), store.program(), this);
+}
+
+void TMainForm::CreateToolWindows() {
+    TSettingsStore& store = FConversionPanel->store();
+    FVideoToGifForm = new TVideoToGifForm(FCore, FPrompt, this);
+    FWatermarkForm = new TWatermarkForm(FCore, FPrompt, store, this);
+    FImageAudiotoVideoForm = new TImageAudiotoVideoForm(FCore, FPrompt, store, this);
+    FDubForm = new TDubForm(FCore, FPrompt, store, this);
+    const auto open = [](TToolWindow* window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    FToolsMenu->addSeparator();
+    FToolsMenu->addAction(QStringLiteral("Image and Audio to Video"), this,
+                          [=, this] { open(FImageAudiotoVideoForm); });
+    FToolsMenu->addAction(QStringLiteral("Dub Video"), this, [=, this] { open(FDubForm); });
+    FToolsMenu->addAction(QStringLiteral("Video to GIF"), this,
+                          [=, this] { open(FVideoToGifForm); });
+    FToolsMenu->addAction(QStringLiteral("Watermark"), this, [=, this] { open(FWatermarkForm); });
 }
 
 QWidget* TMainForm::converterPage() const {

@@ -23,6 +23,10 @@ class TConverterRun;
 class TPreviewForm;
 class TRangeEditorForm;
 class TSourcePanel;
+class TDubForm;
+class TImageAudiotoVideoForm;
+class TVideoToGifForm;
+class TWatermarkForm;
 class TUserPrompt;
 struct TMainMenus;
 
@@ -48,6 +52,10 @@ public:
     // The normal view (the tabs) and the converting view take turns in the window.
     QStackedWidget* viewStack() const { return FViewStack; }
     TConverterRun* converterRun() const { return FConverterRun; }
+    TVideoToGifForm* videoToGifForm() const { return FVideoToGifForm; }
+    TWatermarkForm* watermarkForm() const { return FWatermarkForm; }
+    TImageAudiotoVideoForm* imageAudiotoVideoForm() const { return FImageAudiotoVideoForm; }
+    TDubForm* dubForm() const { return FDubForm; }
     QSystemTrayIcon* trayIcon() const { return FTrayIcon; }
     bool shownOnce() const { return FShownOnce; }
     TPreviewForm* previewForm() const { return FPreviewForm; }
@@ -96,6 +104,7 @@ private:
     void CreateHelpMenu();
     void CreateLogWindow();
     void StartUpdateCheck();
+    void CreateToolWindows();
     void ApplySkin();
     void CreatePlayerWindows(const TMainMenus& menus);
 
@@ -105,6 +114,10 @@ private:
     QTabWidget* FMainPages = nullptr;
     QStackedWidget* FViewStack = nullptr;
     TConverterRun* FConverterRun = nullptr;
+    TVideoToGifForm* FVideoToGifForm = nullptr;
+    TWatermarkForm* FWatermarkForm = nullptr;
+    TImageAudiotoVideoForm* FImageAudiotoVideoForm = nullptr;
+    TDubForm* FDubForm = nullptr;
     QMenu* FFileMenu = nullptr;
     QMenu* FEditMenu = nullptr;
     QMenu* FToolsMenu = nullptr;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace brivantor {
+
+class TAppCore;
+
+// Where the tools find their programs and put their temporary files.
+struct TToolContext {
+    QString FFmpegPath;
+    QString ConvertPath;
+    // The program's temporary folder, with a trailing "/".
+    QString TempFolder;
+    // True when the plan is only printed: no folder or file is made and the private names show
+    // their patterns.
+    bool PrintOnly = false;
+
+    static TToolContext of(const TAppCore& core, bool printOnly = false);
+};
+
+} // namespace brivantor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "run/EncodeJob.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace brivantor {
+
+// Everything one run of a tool needs once its checks have passed: the jobs, the file the last job
+// writes and how it is judged, and what the run makes that must go again.
+struct TToolPlan {
+    // The heading of the run's block on the "Others" log page ("Watermark", "Dubbing:" ...).
+    QString LogHeading;
+    QString FinishedMessage;
+    QList<TEncodeJob> Jobs;
+    // The file the last job writes.
+    QString Output;
+    // Where `Output` is moved once it passed the output test; empty when it stays.
+    QString Destination;
+    // The least length the output's streams must roughly play; 0 tests presence and size only.
+    double ExpectedSeconds = 0;
+    // Length of the encoded stretch in whole seconds as text, for the percentage ("0": none).
+    QString Duration = QStringLiteral("0");
+    // Files the run makes on the way; deleted at its end, however it ends.
+    QStringList TempFiles;
+    // The run's private folder; removed with all it holds at the end.
+    QString RunFolder;
+};
+
+} // namespace brivantor

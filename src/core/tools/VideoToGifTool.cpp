@@ -1,0 +1,185 @@
+#include "tools/VideoToGifTool.h"
+
+#include "app/TimeHelpers.h"
+#include "cmdline/CommandLineText.h"
+#include "platform/MediaInfoLibrary.h"
+#include "platform/UserPrompt.h"
+#include "settings/FrameSize.h"
+#include "settings/SettingsFile.h"
+#include "tools/ToolChecks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace brivantor {
+
+namespace {
+
+const QString kSection = QStringLiteral("gif");
+
+int wholeMs(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value > 0 ? static_cast<int>(value) : 0;
+}
+
+} // namespace
+
+void TGifRequest::Load(const TSettingsFile& file) {
+    Width = file.readString(kSection, QStringLiteral("width"), QStringLiteral("320"));
+    Height = file.readString(kSection, QStringLiteral("height"), QStringLiteral("240"));
+    KeepAspect = file.readBool(kSection, QStringLiteral("AR"), false);
+    MemoryMB = file.readString(kSection, QStringLiteral("mem"), QStringLiteral("1024"));
+    Delay = file.readString(kSection, QStringLiteral("delay"), QStringLiteral("10"));
+    FramesPerSecond = file.readString(kSection, QStringLiteral("fps2"), QStringLiteral("5"));
+}
+
+void TGifRequest::Save(TSettingsFile& file) const {
+    file.writeString(kSection, QStringLiteral("width"), Width);
+    file.writeString(kSection, QStringLiteral("height"), Height);
+    file.writeBool(kSection, QStringLiteral("AR"), KeepAspect);
+    file.writeString(kSection, QStringLiteral("mem"), MemoryMB);
+    file.writeString(kSection, QStringLiteral("delay"), Delay);
+    file.writeString(kSection, QStringLiteral("fps2"), FramesPerSecond);
+}
+
+int TVideoToGifTool::SourceDurationMs(const QString& path) {
+    const TMediaInfoLibrary& info = TMediaInfoLibrary::instance();
+    const QString count = info.get(path, TMediaInfoStream::Video, 0, QStringLiteral("StreamCount"));
+    if (IsStringNumeric(count) && count != QLatin1String("0"))
+        return wholeMs(info.get(path, TMediaInfoStream::Video, 0, QStringLiteral("Duration")));
+    return wholeMs(info.get(path, TMediaInfoStream::General, 0, QStringLiteral("Duration")));
+}
+
+QString TVideoToGifTool::ProposedDestination(const QString& source) {
+    return TCommandLineText::ChangeFileExt(source, QStringLiteral(".gif"));
+}
+
+int TVideoToGifTool::FrameHeight(const TGifRequest& request) {
+    if (!request.KeepAspect)
+        return request.Height.toInt();
+    const int sourceWidth = GetWidth(request.Source).toInt();
+    const int sourceHeight = GetHeight(request.Source).toInt();
+    if (sourceWidth <= 0 || sourceHeight <= 0)
+        return 0;
+    return static_cast<int>(static_cast<qint64>(request.Width.toInt()) * sourceHeight /
+                            sourceWidth);
+}
+
+std::optional<TToolPlan> TVideoToGifTool::Prepare(const TGifRequest& request) {
+    if (!FContext.PrintOnly && !QDir().mkpath(FContext.TempFolder)) {
+        TToolChecks::Refuse(FPrompt, QStringLiteral("Cannot create temp folder."));
+        return std::nullopt;
+    }
+    if (!TToolChecks::FileExists(FPrompt, request.Source,
+                                 QStringLiteral("Cannot find source file.")) ||
+        !CheckFields(request))
+        return std::nullopt;
+    QString pathError;
+    if (!TCommandLineText::CanCarryPaths({request.Source, request.Destination}, pathError)) {
+        TToolChecks::Refuse(FPrompt, pathError);
+        return std::nullopt;
+    }
+    const bool replacing = QFileInfo::exists(request.Destination);
+    if (replacing && !ConfirmOverwrite(request.Destination))
+        return std::nullopt;
+    WarnAboutMemory(request);
+    const QString runFolder = MakeRunFolder();
+    if (runFolder.isEmpty()) {
+        TToolChecks::Refuse(FPrompt, QStringLiteral("Cannot create temp folder."));
+        return std::nullopt;
+    }
+
+    // A name ImageMagick reads as a pattern, or a file being replaced, is written in the run
+    // folder first and moved once it passed.
+    const bool viaRunFolder = replacing || TVideoToGifBuilder::NameIsPattern(request.Destination);
+    TGifChoices choices;
+    choices.Source = request.Source;
+    choices.GifFile = viaRunFolder ? runFolder + QStringLiteral("output.gif") : request.Destination;
+    choices.FrameFolder = runFolder;
+    choices.Width = request.Width;
+    choices.Height = request.Height;
+    choices.KeepAspect = request.KeepAspect;
+    choices.MemoryMB = request.MemoryMB;
+    choices.Delay = request.Delay;
+    choices.StartMs = request.StartMs;
+    choices.DurationMs = request.EndMs - request.StartMs;
+
+    TToolPlan plan;
+    plan.LogHeading = QStringLiteral("Video to GIF:");
+    plan.FinishedMessage = QStringLiteral("Finished converting to gif.");
+    plan.Output = choices.GifFile;
+    plan.Destination = viaRunFolder ? request.Destination : QString();
+    plan.RunFolder = FContext.PrintOnly ? QString() : runFolder;
+    const int seconds = choices.DurationMs / 1000;
+    TEncodeJob frames;
+    frames.CommandLine = TVideoToGifBuilder::FramesCommand(choices);
+    frames.ProcessPath = FContext.FFmpegPath;
+    frames.ProcessType = TProcessType::ffmpeg;
+    frames.SourceFileName = request.Source;
+    frames.SourceDuration = seconds;
+    frames.EncodingInformation = QStringLiteral("Video to image sequence");
+    TEncodeJob gif;
+    gif.CommandLine = TVideoToGifBuilder::GifCommand(choices);
+    gif.ProcessPath = FContext.ConvertPath;
+    gif.ProcessType = TProcessType::imagemagick;
+    gif.SourceFileName = request.Source;
+    gif.SourceDuration = seconds;
+    gif.EncodingInformation = QStringLiteral("Image sequence to gif");
+    gif.EncodingOutputFilePath = choices.GifFile;
+    plan.Jobs = {frames, gif};
+    plan.Duration = QString::number(seconds);
+    return plan;
+}
+
+// The fields go onto the lines as typed, so each must be a plain number.
+bool TVideoToGifTool::CheckFields(const TGifRequest& request) {
+    const bool numbers =
+        IsStringNumeric(request.Width) && request.Width.toInt() > 0 &&
+        (request.KeepAspect || (IsStringNumeric(request.Height) && request.Height.toInt() > 0)) &&
+        IsStringNumeric(request.MemoryMB) && IsStringNumeric(request.Delay);
+    if (!numbers)
+        return TToolChecks::Refuse(
+            FPrompt, QStringLiteral("Width, height, memory and delay must be whole numbers."));
+    if (request.EndMs - request.StartMs <= 0)
+        return TToolChecks::Refuse(
+            FPrompt, QStringLiteral("The selected part of the video is empty: move the end "
+                                    "slider past the start."));
+    return true;
+}
+
+bool TVideoToGifTool::ConfirmOverwrite(const QString& destination) {
+    return FPrompt.question(QStringLiteral("Confirm"),
+                            destination + QStringLiteral(" already exists. Overwrite it?"));
+}
+
+void TVideoToGifTool::WarnAboutMemory(const TGifRequest& request) {
+    const qint64 pixels = static_cast<qint64>(request.Width.toInt()) * FrameHeight(request);
+    const qint64 needed =
+        TVideoToGifBuilder::FrameCount(request.EndMs - request.StartMs) * pixels * BytesPerPixel;
+    if (needed <= PolicyMemoryBytes)
+        return;
+    FPrompt.message(
+        QStringLiteral("Warning"),
+        QStringLiteral("The frames of this GIF need about %1 MB, more than the %2 MB ImageMagick "
+                       "may use here: the GIF may come out cut short. Choose a shorter part or a "
+                       "smaller size.")
+            .arg(needed / (1024 * 1024))
+            .arg(PolicyMemoryBytes / (1024 * 1024)),
+        TMessageIcon::Warning);
+}
+
+QString TVideoToGifTool::MakeRunFolder() {
+    const QString pattern = FContext.TempFolder + QStringLiteral("gif-XXXXXX");
+    if (FContext.PrintOnly)
+        return pattern + QLatin1Char('/');
+    // QTemporaryDir makes the folder readable by its owner alone.
+    QTemporaryDir folder(pattern);
+    if (!folder.isValid())
+        return {};
+    folder.setAutoRemove(false);
+    return folder.path() + QLatin1Char('/');
+}
+
+} // namespace brivantor

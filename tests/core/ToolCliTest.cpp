@@ -1,0 +1,168 @@
+#include "ConvertRunTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace brivantor;
+using namespace brivantor::test;
+
+namespace {
+
+// `brivantor-cli gif|watermark|still|dub` as a user runs them, in a home of their own whose
+// saved settings pick Mpeg 4, Mp3, MKV and an output folder of the test's.
+class ToolCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FHome.isValid());
+        for (const char* folder : {"data/Brivantor", "tmp", "Documents", "Out"})
+            QDir().mkpath(path(QString::fromLatin1(folder)));
+        FEnvironment = QProcessEnvironment::systemEnvironment();
+        FEnvironment.insert(QStringLiteral("HOME"), FHome.path());
+        FEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        FEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        FEnvironment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
+        writeTextFile(path(QStringLiteral("data/Brivantor/Settings.ini")),
+                      QStringLiteral("[Options]\nEncoder=1\nVEncoder=3\nAEncoder=1\nContainer=4\n"
+                                     "Out=%1\nplaysound=0\n[gif]\ndelay=7\n")
+                          .arg(path(QStringLiteral("Out"))));
+        FClip = makeClip(path(QStringLiteral("clip.mp4")), 2.0);
+        FImage = makeMedia(path(QStringLiteral("logo.png")),
+                           {"-f", "lavfi", "-i", "color=red:size=16x16", "-frames:v", "1"});
+        FAudio = makeMedia(path(QStringLiteral("new.wav")),
+                           {"-f", "lavfi", "-i", "sine=frequency=880:duration=1.5"});
+    }
+
+    QString path(const QString& relative) const { return FHome.filePath(relative); }
+
+    void start(QProcess& cli, const QStringList& arguments) {
+        cli.setProcessEnvironment(FEnvironment);
+        cli.setWorkingDirectory(FHome.path());
+        cli.start(builtProgram(QStringLiteral("brivantor-cli")), arguments);
+        ASSERT_TRUE(cli.waitForStarted());
+    }
+
+    int run(const QStringList& arguments) {
+        QProcess cli;
+        start(cli, arguments);
+        EXPECT_TRUE(cli.waitForFinished(120000));
+        FOut = QString::fromUtf8(cli.readAllStandardOutput());
+        FErr = QString::fromUtf8(cli.readAllStandardError());
+        return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    }
+
+    QStringList outputs() const { return QDir(path(QStringLiteral("Out"))).entryList(QDir::Files); }
+    QStringList temporaries() const {
+        return QDir(path(QStringLiteral("tmp/Brivantor")))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir FHome;
+    QProcessEnvironment FEnvironment;
+    QString FClip;
+    QString FImage;
+    QString FAudio;
+    QString FOut;
+    QString FErr;
+};
+
+TEST_F(ToolCliTest, PrintShowsTheJobsAndRunsNothing) {
+    const QString ffmpeg = QLatin1Char('"') + ffmpegPath() + QStringLiteral("\" ");
+    struct Case {
+        QStringList arguments;
+        int jobs;
+        QStringList fragments;
+    };
+    const QList<Case> cases = {
+        {{"gif", "--print", "--start", "500", "--end", "1500", FClip},
+         2,
+         {ffmpeg + " -y -ss 00:00:00.500 -i \"" + FClip + "\" -vf scale=320:240", " -delay 7 ",
+          "\"" + path("clip.gif") + "\""}},
+        {{"watermark", "--print", "--image", FImage, "--name", "marked", "--position", "8", FClip},
+         1,
+         {ffmpeg + " -y -threads 0 -i", ",overlay=main_w-overlay_w:main_h-overlay_h\"",
+          "\"" + path("Out/marked.mkv") + "\""}},
+        {{"still", "--print", "--image", FImage, "--name", "movie", FAudio},
+         1,
+         {" -f image2 -loop 1 -i", " -t 00:00:01.500 ", "\"" + path("Out/movie.mkv") + "\""}},
+        {{"dub", "--print", "--audio", FAudio, "--name", "dubbed", "--format", "wmv", FClip},
+         2,
+         {" -an -c:v copy ", " -f asf  \"" + path("Out/dubbed.wmv") + "\""}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.arguments), 0) << FErr.toStdString();
+        const QStringList lines = FOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), c.jobs) << FOut.toStdString();
+        for (const QString& fragment : c.fragments)
+            EXPECT_TRUE(FOut.contains(fragment))
+                << fragment.toStdString() << " in " << FOut.toStdString();
+    }
+    EXPECT_EQ(outputs(), QStringList());
+    EXPECT_EQ(temporaries(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("clip.gif"))));
+}
+
+TEST_F(ToolCliTest, RunsWriteTheirOutputs) {
+    EXPECT_EQ(run({"gif", "--width", "40", "--keep-aspect", "--end", "1000", FClip}), 0)
+        << FErr.toStdString();
+    EXPECT_GT(QFileInfo(path(QStringLiteral("clip.gif"))).size(), 0);
+    EXPECT_TRUE(FErr.contains(QStringLiteral("Finished converting to gif.")));
+    EXPECT_EQ(run({"dub", "--audio", FAudio, "--name", "dubbed", FClip}), 0) << FErr.toStdString();
+    EXPECT_EQ(run({"still", "--image", FImage, "--name", "movie", FAudio}), 0)
+        << FErr.toStdString();
+    EXPECT_EQ(outputs(), (QStringList{QStringLiteral("dubbed.mkv"), QStringLiteral("movie.mkv")}));
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
+TEST_F(ToolCliTest, RefusalsFailuresAndUsage) {
+    EXPECT_EQ(
+        run({"dub", "--audio", FAudio, "--name", "d", "--format", "mpeg",
+             makeMedia(path("h264.mp4"),
+                       {"-f", "lavfi", "-i", "testsrc=size=64x48:duration=1", "-c:v", "libx264"})}),
+        1);
+    EXPECT_TRUE(FErr.contains(QStringLiteral("The MPEG format holds only MPEG-1 or MPEG-2 video")))
+        << FErr.toStdString();
+    EXPECT_EQ(
+        run({"watermark", "--image", path("none.png"), "--name", "w", "--position", "0", FClip}),
+        1);
+    EXPECT_TRUE(FErr.contains(QStringLiteral("Cannot find the image file.")));
+    // An image FFmpeg cannot read fails the watermark's encode; nothing is left.
+    const QString broken = writeTextFile(path(QStringLiteral("broken.png")), "no image");
+    EXPECT_EQ(run({"watermark", "--image", broken, "--name", "w", "--position", "0", FClip}), 1);
+    EXPECT_TRUE(FErr.contains(QStringLiteral("ffmpeg ended with exit code"))) << FErr.toStdString();
+    // Looped for a still video, it would never end: refused before the start.
+    EXPECT_EQ(run({"still", "--image", broken, "--name", "movie", FAudio}), 1);
+    EXPECT_TRUE(FErr.contains(QStringLiteral("Cannot read the image file."))) << FErr.toStdString();
+    EXPECT_EQ(outputs(), QStringList());
+    // An existing destination is a question the command cannot answer.
+    writeTextFile(path(QStringLiteral("taken.gif")), "mine");
+    EXPECT_EQ(run({"gif", "--end", "500", FClip, path("taken.gif")}), 2);
+    EXPECT_EQ(readTextFile(path(QStringLiteral("taken.gif"))), QStringLiteral("mine"));
+    for (const QStringList& arguments :
+         {QStringList{"dub", "--audio", FAudio, FClip}, QStringList{"dub", "--format", "ogg"},
+          QStringList{"watermark", "--image", FImage, "--name", "w", FClip},
+          QStringList{"gif", "--start", "x", FClip}, QStringList{"still", "--bogus", FAudio}})
+        EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
+TEST_F(ToolCliTest, InterruptStopsTheRunAndLeavesNothing) {
+    const QString longClip =
+        makeClip(path(QStringLiteral("long.mp4")), 30.0, QStringLiteral("640x480"));
+    QProcess cli;
+    start(cli, {"gif", "--width", "640", "--height", "480", longClip});
+    ASSERT_TRUE(waitUntil([&] {
+        return cli.waitForReadyRead(100) && cli.peek(4096).contains("Video to image sequence");
+    }));
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 130);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("long.gif"))));
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "RecordingPrompt.h"
+#include "TestSupport.h"
+#include "app/AppCore.h"
+#include "app/MainForm.h"
+#include "settings/ConversionPanel.h"
+#include "settings/SettingsStore.h"
+#include "tools/DubForm.h"
+#include "tools/VideoToGifForm.h"
+#include "tools/WatermarkForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace brivantor;
+using namespace brivantor::test;
+
+namespace {
+
+// The tool windows as a user reaches them: from the Tools menu, with Start and the run's end.
+class ToolWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FBranding.Load(TBranding::BrandingFilePath(outDir())));
+        FCore = makeBuiltCore(FPrompt, FBranding, FRoot.path());
+        FForm = std::make_unique<TMainForm>(*FCore, FPrompt, QStringList{});
+        FForm->show();
+        FForm->conversionPanel()->store().conversion().OutputFolder =
+            FRoot.filePath(QStringLiteral("Out"));
+    }
+
+    void trigger(const QString& entry) {
+        for (QAction* action : FForm->toolsMenu()->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                return;
+            }
+        }
+        FAIL() << entry.toStdString();
+    }
+
+    QString path(const QString& name) const { return FRoot.filePath(name); }
+
+    QTemporaryDir FRoot;
+    TBranding FBranding;
+    TRecordingPrompt FPrompt;
+    std::unique_ptr<TAppCore> FCore;
+    std::unique_ptr<TMainForm> FForm;
+};
+
+TEST_F(ToolWindows, VideoToGifFromTheToolsMenu) {
+    const QString clip = makeClip(path(QStringLiteral("clip.mp4")), 2.0);
+    trigger(QStringLiteral("Video to GIF"));
+    TVideoToGifForm* gif = FForm->videoToGifForm();
+    ASSERT_TRUE(gif->isVisible());
+    EXPECT_EQ(gif->windowTitle(), QStringLiteral("Video to GIF"));
+    EXPECT_FALSE(FForm->isEnabled());
+    EXPECT_TRUE(gif->isEnabled());
+
+    gif->sourceEdit()->setText(clip);
+    gif->SourceChosen();
+    EXPECT_EQ(gif->endSlider()->maximum(), 2000);
+    EXPECT_EQ(gif->destinationEdit()->text(), path(QStringLiteral("clip.gif")));
+    // The start slider cannot pass the end.
+    gif->endSlider()->setValue(1000);
+    gif->startSlider()->setValue(1000);
+    EXPECT_EQ(gif->startSlider()->value(), 999);
+    gif->startSlider()->setValue(0);
+    gif->startButton()->click();
+    EXPECT_TRUE(gif->stopButton()->isEnabled());
+    EXPECT_FALSE(gif->startButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gif->run().running(); }, 60000));
+    EXPECT_EQ(FPrompt.messages.value(FPrompt.messages.size() - 1),
+              QStringLiteral("Finished converting to gif."));
+    EXPECT_GT(QFileInfo(path(QStringLiteral("clip.gif"))).size(), 0);
+    EXPECT_TRUE(gif->startButton()->isEnabled());
+    gif->close();
+    EXPECT_TRUE(FForm->isEnabled());
+}
+
+TEST_F(ToolWindows, DubAndWatermarkFromTheToolsMenu) {
+    const QString clip = makeClip(path(QStringLiteral("clip.mp4")), 1.0);
+    const QString audio = makeMedia(path(QStringLiteral("new.wav")),
+                                    {"-f", "lavfi", "-i", "sine=frequency=880:duration=1"});
+    trigger(QStringLiteral("Dub Video"));
+    TDubForm* dub = FForm->dubForm();
+    ASSERT_TRUE(dub->isVisible());
+    EXPECT_EQ(dub->formatList()->currentText(), QStringLiteral("MKV"));
+    dub->videoEdit()->setText(clip);
+    dub->audioEdit()->setText(audio);
+    dub->nameEdit()->setText(QStringLiteral("dubbed"));
+    dub->startButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dub->run().running(); }, 60000));
+    EXPECT_EQ(FPrompt.messages.value(FPrompt.messages.size() - 1),
+              QStringLiteral("Finished dubbing."));
+    EXPECT_GT(QFileInfo(path(QStringLiteral("Out/dubbed.mkv"))).size(), 0);
+    dub->close();
+
+    trigger(QStringLiteral("Watermark"));
+    TWatermarkForm* watermark = FForm->watermarkForm();
+    ASSERT_TRUE(watermark->isVisible());
+    EXPECT_EQ(watermark->positionList()->count(), 10);
+    EXPECT_FALSE(watermark->xEdit()->isEnabled());
+    watermark->positionList()->setCurrentIndex(9);
+    EXPECT_TRUE(watermark->xEdit()->isEnabled());
+    watermark->startButton()->click();
+    EXPECT_EQ(FPrompt.messages.value(FPrompt.messages.size() - 1),
+              QStringLiteral("Cannot find the video file."));
+    EXPECT_FALSE(watermark->run().running());
+    watermark->close();
+    EXPECT_TRUE(FForm->isEnabled());
+}
+
+} // namespace
