@@ -3,6 +3,7 @@
 #include "app/AboutForm.h"
 #include "app/AppCore.h"
 #include "app/WindowPlacement.h"
+#include "downloader/DownloaderPanel.h"
 #include "platform/ShellActions.h"
 #include "platform/UserPrompt.h"
 #include "player/PreviewForm.h"
@@ -11,6 +12,7 @@
 #include "settings/ConversionPanel.h"
 #include "settings/EffectForm.h"
 #include "settings/MainMenus.h"
+#include "settings/SettingsForm.h"
 #include "settings/SettingsStore.h"
 #include "sources/SourceAdder.h"
 #include "sources/SourceList.h"
@@ -123,6 +125,11 @@ void TMainForm::CreatePages() {
         FCore, FPrompt);
     connect(this, &TMainForm::firstShown, FConverterRun, &TConverterRun::FirstShown);
     connect(FConverterRun, &TConverterRun::exitRequested, this, &TMainForm::ExitMenuClick);
+    FDownloaderPanel = new TDownloaderPanel(FCore, FPrompt, FConversionPanel->store(),
+                                            *FConverterRun, downloaderPage());
+    downloaderPage()->layout()->addWidget(FDownloaderPanel);
+    connect(FDownloaderPanel, &TDownloaderPanel::settingsRequested, this,
+            [this] { FConversionPanel->SettingsBtnClick(TSettingsForm::DownloaderPage); });
     CreatePlayerWindows(menus);
 }
 
@@ -214,6 +221,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     // A run in progress ends before anything is saved or cleaned.
     FConverterRun->StopForClose();
+    FDownloaderPanel->StopForClose();
     FormCloseQuery();
     FormClose();
     event->accept();

@@ -16,6 +16,7 @@ class TAppCore;
 class TAboutForm;
 class TConversionPanel;
 class TConverterRun;
+class TDownloaderPanel;
 class TPreviewForm;
 class TRangeEditorForm;
 class TSourcePanel;
@@ -44,6 +45,7 @@ public:
     // The normal view (the tabs) and the converting view take turns in the window.
     QStackedWidget* viewStack() const { return FViewStack; }
     TConverterRun* converterRun() const { return FConverterRun; }
+    TDownloaderPanel* downloaderPanel() const { return FDownloaderPanel; }
     QSystemTrayIcon* trayIcon() const { return FTrayIcon; }
     bool shownOnce() const { return FShownOnce; }
     TPreviewForm* previewForm() const { return FPreviewForm; }
@@ -86,6 +88,7 @@ private:
     QTabWidget* FMainPages = nullptr;
     QStackedWidget* FViewStack = nullptr;
     TConverterRun* FConverterRun = nullptr;
+    TDownloaderPanel* FDownloaderPanel = nullptr;
     QMenu* FFileMenu = nullptr;
     QMenu* FEditMenu = nullptr;
     QMenu* FToolsMenu = nullptr;
