@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <gtest/gtest.h>
 
 namespace brivantor::test {
@@ -122,15 +123,26 @@ void makePages(const QDir& folder) {
 
 } // namespace
 
+// The media are made once for the build tree and shared by every test process (ctest runs each
+// test in a process of its own); a lock keeps two processes from making them at once, and the
+// marker names the generation so a changed recipe makes them anew.
 QString TMediaServer::MediaFolder() {
-    static QTemporaryDir folder;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        makeStreams(QDir(folder.path()));
-        makePages(QDir(folder.path()));
-    }
-    return folder.path();
+    static const QString folder = QStringLiteral(BRIVANTOR_TEST_MEDIA_DIR);
+    static const QByteArray generation = "downloader media 1";
+    QLockFile lock(folder + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    EXPECT_TRUE(lock.lock());
+    QFile marker(QDir(folder).filePath(QStringLiteral("ready")));
+    if (marker.open(QIODevice::ReadOnly) && marker.readAll() == generation)
+        return folder;
+    marker.close();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    makeStreams(QDir(folder));
+    makePages(QDir(folder));
+    if (!::testing::Test::HasFailure() && marker.open(QIODevice::WriteOnly))
+        marker.write(generation);
+    return folder;
 }
 
 TMediaServer::TMediaServer() {
