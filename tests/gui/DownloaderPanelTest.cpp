@@ -14,12 +14,14 @@
 #include "settings/ConversionPanel.h"
 #include "settings/SettingsStore.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,11 +113,15 @@ TEST_F(DownloaderPanelTest, DownloadRunsAndTheTabReturnsToIdle) {
 }
 
 TEST_F(DownloaderPanelTest, CredentialsPanelTogglesAndDownloadWithoutLinksSaysSo) {
+    FForm->mainPages()->setCurrentIndex(1);
     EXPECT_FALSE(FPanel->PassPnl->isVisible());
     QTest::mouseClick(FPanel->PassBtn, Qt::LeftButton);
     EXPECT_TRUE(FPanel->PassPnl->isVisible());
     EXPECT_TRUE(FPanel->PassBtn->isChecked());
     EXPECT_EQ(FPanel->PassEdit->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(FPanel->PassBtn, Qt::LeftButton);
+    EXPECT_FALSE(FPanel->PassPnl->isVisible());
+    EXPECT_FALSE(FPanel->PassBtn->isChecked());
     QTest::mouseClick(FPanel->StartDownloadBtn, Qt::LeftButton);
     EXPECT_EQ(FPrompt.messages.value(0), QStringLiteral("Please add links first."));
 }

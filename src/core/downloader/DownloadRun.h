@@ -93,6 +93,7 @@ private:
     void ShowTrayNotice(TNoticeKind kind, const QString& title, const QString& text) override {
         FHost->ShowTrayNotice(kind, title, text);
     }
+    bool ShowsNotices() const override { return FHost->ShowsNotices(); }
     void RestoreFromTray() override { FHost->RestoreFromTray(); }
     void SaveMainWindowSettings() override { FHost->SaveMainWindowSettings(); }
     void CloseProgram() override { FHost->CloseProgram(); }

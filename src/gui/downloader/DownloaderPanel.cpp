@@ -275,8 +275,8 @@ void TDownloaderPanel::ClearLinksBtnClick() {
 }
 
 void TDownloaderPanel::PassBtnClick() {
-    PassPnl->setVisible(!PassPnl->isVisible());
-    PassBtn->setChecked(PassPnl->isVisible());
+    PassPnl->setVisible(PassPnl->isHidden());
+    PassBtn->setChecked(!PassPnl->isHidden());
 }
 
 void TDownloaderPanel::StartDownloadBtnClick() {

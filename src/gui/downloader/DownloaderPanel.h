@@ -96,6 +96,7 @@ private:
     void ShowTrayNotice(TNoticeKind kind, const QString& title, const QString& text) override {
         FWindowHost.ShowTrayNotice(kind, title, text);
     }
+    bool ShowsNotices() const override { return FWindowHost.ShowsNotices(); }
     void RestoreFromTray() override { FWindowHost.RestoreFromTray(); }
     void SaveMainWindowSettings() override { FWindowHost.SaveMainWindowSettings(); }
     void CloseProgram() override { FWindowHost.CloseProgram(); }
