@@ -3,8 +3,11 @@
 #include "CliOutput.h"
 #include "CommandsCommand.h"
 #include "ConvertCommand.h"
+#include "DownloadCommand.h"
 #include "ExitCode.h"
+#include "InspectCommand.h"
 #include "PlayCommand.h"
+#include "PlaylistCommand.h"
 #include "ProbeCommand.h"
 #include "ProfilesCommand.h"
 #include "ToolsCommand.h"
@@ -29,6 +32,9 @@ TCommandTable::TCommandTable() {
     FCommands.push_back(std::make_unique<TCommandsCommand>());
     FCommands.push_back(std::make_unique<TConvertCommand>());
     FCommands.push_back(std::make_unique<TPlayCommand>());
+    FCommands.push_back(std::make_unique<TInspectCommand>());
+    FCommands.push_back(std::make_unique<TPlaylistCommand>());
+    FCommands.push_back(std::make_unique<TDownloadCommand>());
 }
 
 TCliCommand* TCommandTable::find(const QString& name) const {

@@ -1,12 +1,17 @@
 #include "DownloadCommand.h"
 
+#include "CliOutput.h"
+#include "CommandOptions.h"
 #include "ConvertProgress.h"
 #include "DownloaderSetup.h"
+#include "ExitCode.h"
 #include "InterruptWatcher.h"
+#include "app/AppCore.h"
 #include "downloader/DownloadList.h"
 #include "downloader/DownloadRun.h"
 #include "settings/ConversionSettings.h"
 #include "settings/ProgramSettings.h"
+#include "settings/SettingsStore.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -17,65 +22,34 @@ namespace brivantor {
 
 namespace {
 
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
-constexpr int ExitStopped = 130;
 constexpr int StopWaitMs = 30000;
 
-struct TDownloadOptions {
-    bool print = false;
-    bool playlist = false;
+const QString kPrint = QStringLiteral("print");
+const QString kPlaylist = QStringLiteral("playlist");
+const QString kFormat = QStringLiteral("format");
+const QString kFormatCode = QStringLiteral("format-code");
+const QString kSubtitle = QStringLiteral("subtitle");
+
+// The format and subtitle the user chose for every entry; none chosen keeps each entry's own.
+struct TDownloadChoices {
     int formatIndex = -1;
     QString formatCode;
     QString subtitle;
-    TConsolePrompt::TAnswer answer = TConsolePrompt::TAnswer::Ask;
-    QStringList links;
 };
 
-int usage() {
-    TDownloaderSetup::PrintError(QStringLiteral(
-        "usage: brivantor-cli download [--print] [--playlist] [--format INDEX|--format-code CODE] "
-        "[--subtitle LANG] [--user U --password-stdin] [--yes|--no] URL|LIST.txt ..."));
-    return ExitUsage;
-}
-
-bool takeValue(const QStringList& arguments, qsizetype& at, QString& value) {
-    if (++at >= arguments.size())
-        return false;
-    value = arguments.at(at);
-    return true;
-}
-
-bool parseOptions(const QStringList& arguments, TDownloadOptions& options) {
-    for (qsizetype at = 0; at < arguments.size(); ++at) {
-        const QString& argument = arguments.at(at);
-        QString value;
-        if (argument == QLatin1String("--print")) {
-            options.print = true;
-        } else if (argument == QLatin1String("--playlist")) {
-            options.playlist = true;
-        } else if (argument == QLatin1String("--yes")) {
-            options.answer = TConsolePrompt::TAnswer::Yes;
-        } else if (argument == QLatin1String("--no")) {
-            options.answer = TConsolePrompt::TAnswer::No;
-        } else if (argument == QLatin1String("--format")) {
-            bool ok = false;
-            if (!takeValue(arguments, at, value) || (options.formatIndex = value.toInt(&ok), !ok) ||
-                options.formatIndex < 0)
-                return false;
-        } else if (argument == QLatin1String("--format-code")) {
-            if (!takeValue(arguments, at, options.formatCode))
-                return false;
-        } else if (argument == QLatin1String("--subtitle")) {
-            if (!takeValue(arguments, at, options.subtitle))
-                return false;
-        } else if (argument.startsWith(QLatin1String("--"))) {
-            return false;
-        } else {
-            options.links << argument;
-        }
+// The choices of the options; returns the problem for a usage error, empty when all is well.
+QString readChoices(const TCommandOptions& options, TDownloadChoices& choices) {
+    if (options.isSet(kFormat)) {
+        bool ok = false;
+        choices.formatIndex = options.value(kFormat).toInt(&ok);
+        if (!ok || choices.formatIndex < 0)
+            return QStringLiteral("--format takes a format index, 0 or more.");
     }
-    return !options.links.isEmpty() && (options.formatIndex < 0 || options.formatCode.isEmpty());
+    choices.formatCode = options.value(kFormatCode);
+    if (choices.formatIndex >= 0 && !choices.formatCode.isEmpty())
+        return QStringLiteral("--format and --format-code cannot be given together.");
+    choices.subtitle = options.value(kSubtitle);
+    return QString();
 }
 
 // The links of the arguments, a ".txt" list file read one link a line.
@@ -89,7 +63,7 @@ QStringList linksOf(const QStringList& arguments, bool& allRead) {
         }
         QFile file(argument);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            TDownloaderSetup::PrintError(QStringLiteral("Cannot read list file ") + argument);
+            TCliOutput::ErrorLine(QStringLiteral("Cannot read list file ") + argument);
             allRead = false;
             continue;
         }
@@ -99,22 +73,22 @@ QStringList linksOf(const QStringList& arguments, bool& allRead) {
 }
 
 // Applies the format and subtitle choices; false when an entry does not offer them.
-bool applyChoices(TDownloadList& list, const TDownloadOptions& options) {
+bool applyChoices(TDownloadList& list, const TDownloadChoices& choices) {
     bool allTaken = true;
     for (int entry = 0; entry < list.count(); ++entry) {
         const TDownloadItem& item = list.items().at(entry);
         int format = item.FormatIndex;
-        if (options.formatIndex >= 0)
-            format = options.formatIndex < item.Formats.size() ? options.formatIndex : -1;
-        else if (!options.formatCode.isEmpty())
-            format = static_cast<int>(item.FormatIntegers.indexOf(options.formatCode));
+        if (choices.formatIndex >= 0)
+            format = choices.formatIndex < item.Formats.size() ? choices.formatIndex : -1;
+        else if (!choices.formatCode.isEmpty())
+            format = static_cast<int>(item.FormatIntegers.indexOf(choices.formatCode));
         int subtitle = item.SubIndex;
-        if (!options.subtitle.isEmpty())
-            subtitle = static_cast<int>(item.Subtitles.indexOf(options.subtitle.toUpper()));
-        if (format < 0 || (subtitle < 1 && !options.subtitle.isEmpty())) {
-            TDownloaderSetup::PrintError(QStringLiteral("The chosen format or subtitle is not "
-                                                        "offered by ") +
-                                         item.Link);
+        if (!choices.subtitle.isEmpty())
+            subtitle = static_cast<int>(item.Subtitles.indexOf(choices.subtitle.toUpper()));
+        if (format < 0 || (subtitle < 1 && !choices.subtitle.isEmpty())) {
+            TCliOutput::ErrorLine(QStringLiteral("The chosen format or subtitle is not "
+                                                 "offered by ") +
+                                  item.Link);
             list.Remove(entry--);
             allTaken = false;
             continue;
@@ -132,8 +106,7 @@ QString commandText(const QString& program, const QString& line) {
 void printCommands(const TDownloadRun& run) {
     for (const TRunnerCommands& runner : run.RunnerCommands()) {
         for (qsizetype index = 0; index < runner.CommandLines.size(); ++index)
-            TDownloaderSetup::PrintOut(
-                commandText(runner.Programs.at(index), runner.CommandLines.at(index)));
+            TCliOutput::Line(commandText(runner.Programs.at(index), runner.CommandLines.at(index)));
     }
 }
 
@@ -170,46 +143,76 @@ TDownloadRunOptions runOptions(TDownloaderSetup& setup) {
 
 } // namespace
 
-int runDownloadCommand(const QStringList& arguments, const QString& programFolder,
-                       const TBranding& branding) {
-    QStringList rest = arguments;
-    TDownloadOptions options;
-    TUserPass credentials;
-    if (!TDownloaderSetup::TakeCredentials(rest, credentials) || !parseOptions(rest, options))
-        return usage();
-    TDownloaderSetup setup(programFolder, branding, options.answer);
-    setup.setCredentials(credentials);
+QString TDownloadCommand::description() const {
+    return QStringLiteral(
+        "Adds the links as the Video Downloader tab does (--playlist: every video of a playlist "
+        "or user page) and downloads them as \"Download\" does with the settings of "
+        "Settings.ini, showing the progress as convert does. --format and --format-code choose "
+        "each entry's format by its index or the tool's code, --subtitle its subtitles; an "
+        "entry that does not offer them is left out. --print prints every command, runner by "
+        "runner, and runs nothing. A .txt file is read as a list of links, one a line. With "
+        "--user the password is read from the first line of standard input and never stands on "
+        "a command line. Ctrl+C stops the downloads as \"Stop\" does.\nExit code 0 when every "
+        "link was added and every download succeeded; 1 when a link was not added, an entry was "
+        "left out or a download failed; 2 for a usage error or a question that neither --yes "
+        "nor --no answered; 130 when stopped.");
+}
+
+void TDownloadCommand::DefineOptions(TCommandOptions& options) const {
+    options.AddFlag(kPrint, QStringLiteral("Print every command, runner by runner; run nothing."));
+    options.AddFlag(
+        kPlaylist, QStringLiteral("Read each link as a playlist or user page and add its videos."));
+    options.AddValue(
+        kFormat, QStringLiteral("INDEX"),
+        QStringLiteral("Download the format at INDEX of each entry (0 is the first)."));
+    options.AddValue(kFormatCode, QStringLiteral("CODE"),
+                     QStringLiteral("Download the format the tool calls CODE."));
+    options.AddValue(kSubtitle, QStringLiteral("LANG"),
+                     QStringLiteral("Download the subtitles in the language LANG."));
+    TDownloaderSetup::AddCredentialOptions(options);
+    options.AddAnswerOptions();
+    options.TakeSources();
+}
+
+int TDownloadCommand::Run(const TCommandOptions& options, const TCliContext& context) {
+    TDownloadChoices choices;
+    QString problem = readChoices(options, choices);
+    TDownloaderSetup setup(context, options.answer());
+    if (problem.isEmpty())
+        problem = setup.TakeCredentials(options);
+    if (!problem.isEmpty())
+        return TDownloaderSetup::UsageError(*this, problem);
     if (!setup.Create())
         return ExitFailed;
     TDownloadList list;
     setup.SetUp(list);
 
     bool allTaken = true;
-    for (const QString& line : linksOf(options.links, allTaken)) {
+    for (const QString& line : linksOf(options.sources(), allTaken)) {
         const QString link = line.trimmed();
         if (link.isEmpty())
             continue;
         const int before = list.count();
-        if (options.playlist)
+        if (options.isSet(kPlaylist))
             list.AddPlaylist(link, true);
         else
             list.AddDownloadLink(link);
         if (list.count() == before) {
-            TDownloaderSetup::PrintError(QStringLiteral("Unable to add ") + link);
+            TCliOutput::ErrorLine(QStringLiteral("Unable to add ") + link);
             allTaken = false;
         }
     }
-    allTaken = applyChoices(list, options) && allTaken;
+    allTaken = applyChoices(list, choices) && allTaken;
     if (list.count() == 0)
         return ExitFailed;
 
     const TDownloadRunOptions runSettings = runOptions(setup);
     TDownloadRun run(setup.core(), setup.prompt());
-    if (options.print) {
+    if (options.isSet(kPrint)) {
         if (!run.BuildCommands(list.items(), runSettings, setup.store().conversion(), false))
             return setup.prompt().unansweredQuestion() ? ExitUsage : ExitFailed;
         printCommands(run);
-        return allTaken ? 0 : ExitFailed;
+        return allTaken ? ExitOk : ExitFailed;
     }
     TConvertProgress progress(run.monitor(), stdout, ::isatty(STDOUT_FILENO) == 1);
     run.setHost(&progress);
@@ -220,7 +223,7 @@ int runDownloadCommand(const QStringList& arguments, const QString& programFolde
     setup.core().DeleteTempFiles();
     if (!completed)
         return ExitStopped;
-    return run.monitor().lastReport().FailedOutputs.isEmpty() && allTaken ? 0 : ExitFailed;
+    return run.monitor().lastReport().FailedOutputs.isEmpty() && allTaken ? ExitOk : ExitFailed;
 }
 
 } // namespace brivantor

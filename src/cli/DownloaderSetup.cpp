@@ -1,49 +1,68 @@
 #include "DownloaderSetup.h"
 
-#include "CommandSetup.h"
+#include "CliOutput.h"
+#include "CommandOptions.h"
+#include "ExitCode.h"
+#include "app/AppCore.h"
 #include "downloader/DownloaderQueries.h"
 #include "log/AppLog.h"
+#include "settings/SettingsStore.h"
 
 #include <QTextStream>
-#include <cstdio>
 
 namespace brivantor {
 
-TDownloaderSetup::TDownloaderSetup(const QString& programFolder, const TBranding& branding,
-                                   TConsolePrompt::TAnswer answer)
-    : FPrompt(answer),
-      FCore(std::make_unique<TAppCore>(FPrompt, branding,
-                                       TAppCore::TSetup{programFolder, TFolderRoots::fromSystem(),
-                                                        TToolLocations::systemSearchPath()})) {}
+namespace {
+
+const QString kUser = QStringLiteral("user");
+const QString kPasswordStdin = QStringLiteral("password-stdin");
+
+} // namespace
+
+TDownloaderSetup::TDownloaderSetup(const TCliContext& context, TConsolePrompt::TAnswer answer)
+    : FSession(context, answer) {}
+
+void TDownloaderSetup::AddCredentialOptions(TCommandOptions& options) {
+    options.AddValue(kUser, QStringLiteral("U"), QStringLiteral("Log in to the site as U."));
+    options.AddFlag(kPasswordStdin,
+                    QStringLiteral("Read the password from the first line of standard input "
+                                   "(with --user)."));
+}
+
+QString TDownloaderSetup::TakeCredentials(const TCommandOptions& options) {
+    const bool hasUser = options.isSet(kUser);
+    const bool fromStdin = options.isSet(kPasswordStdin);
+    if (hasUser != fromStdin)
+        return QStringLiteral("--user and --password-stdin go together.");
+    if (!hasUser)
+        return QString();
+    FCredentials.UserName = options.value(kUser);
+    QTextStream input(stdin);
+    FCredentials.Password = input.readLine();
+    if (FCredentials.Password.isEmpty())
+        return QStringLiteral("No password on standard input.");
+    return QString();
+}
+
+int TDownloaderSetup::UsageError(const TCliCommand& command, const QString& problem) {
+    TCliOutput::ErrorLine(QStringLiteral("brivantor-cli ") + command.name() + QStringLiteral(": ") +
+                          problem);
+    TCliOutput::ErrorLine(QStringLiteral("usage: ") + command.usageLine());
+    return ExitUsage;
+}
 
 bool TDownloaderSetup::Create() {
-    if (!FCore->Create())
-        return false;
-    FStore = std::make_unique<TSettingsStore>(TSettingsStore::pathsOf(*FCore), FPrompt);
-    TCommandSetup::LoadSettings(*FStore);
-    return true;
+    return FSession.Start();
 }
 
-bool TDownloaderSetup::TakeCredentials(QStringList& arguments, TUserPass& credentials) {
-    const qsizetype user = arguments.indexOf(QStringLiteral("--user"));
-    const bool fromStdin = arguments.removeAll(QStringLiteral("--password-stdin")) > 0;
-    if (user < 0)
-        return !fromStdin;
-    if (user + 1 >= arguments.size() || !fromStdin)
-        return false;
-    credentials.UserName = arguments.at(user + 1);
-    arguments.remove(user, 2);
-    QTextStream input(stdin);
-    credentials.Password = input.readLine();
-    return !credentials.Password.isEmpty();
-}
-
-void TDownloaderSetup::SetUp(TDownloadList& list) const {
+void TDownloaderSetup::SetUp(TDownloadList& list) {
+    TAppCore& core = FSession.core();
+    const TSettingsStore& settingsStore = FSession.store();
     TLinkAddSettings settings;
-    settings.YoutubedlPath = FCore->tools().FYoutubedlPath;
-    settings.TempFolder = FCore->folders().FTempFolder;
-    settings.PreferredFormat = FStore->program().PreferredFormat;
-    settings.NoThumbnails = FStore->program().NoThumbnails;
+    settings.YoutubedlPath = core.tools().FYoutubedlPath;
+    settings.TempFolder = core.folders().FTempFolder;
+    settings.PreferredFormat = settingsStore.program().PreferredFormat;
+    settings.NoThumbnails = settingsStore.program().NoThumbnails;
     settings.WatchHost = TDownloaderQueries::WatchHost();
     settings.Credentials = FCredentials;
     list.setSettings(settings);
@@ -51,15 +70,6 @@ void TDownloaderSetup::SetUp(TDownloadList& list) const {
 
 QStringList TDownloaderSetup::MainLogText() const {
     return TAppLog::instance().page(TLogPage::MainLog);
-}
-
-void TDownloaderSetup::PrintOut(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-void TDownloaderSetup::PrintError(const QString& line) {
-    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
 }
 
 } // namespace brivantor

@@ -1,47 +1,49 @@
 #pragma once
 
+#include "CliCommand.h"
+#include "CommandSession.h"
 #include "ConsolePrompt.h"
-#include "app/AppCore.h"
 #include "downloader/DownloadList.h"
-#include "settings/SettingsStore.h"
 
 #include <QStringList>
-#include <memory>
 
 namespace brivantor {
 
-class TBranding;
+class TAppCore;
+class TCommandOptions;
+class TSettingsStore;
 
-// What the downloader's commands share: the core with its settings, the credentials options
-// ("--user U --password-stdin"; the password is read from the first line of standard input so it
-// never appears in a process list) and a download list set up as the tab sets it up.
+// What the downloader's commands share: the core with its settings as the main window has them,
+// the credentials options ("--user U --password-stdin"; the password is read from the first line
+// of standard input so it never appears in a process list) and a download list set up as the tab
+// sets it up.
 class TDownloaderSetup {
 public:
-    TDownloaderSetup(const QString& programFolder, const TBranding& branding,
+    TDownloaderSetup(const TCliContext& context,
                      TConsolePrompt::TAnswer answer = TConsolePrompt::TAnswer::Ask);
 
-    // Start-up checks; false when a tool is missing.
+    static void AddCredentialOptions(TCommandOptions& options);
+    // Takes the credentials the options name, reading the password from standard input. Returns
+    // the problem for a usage error (a user without --password-stdin or the reverse, an empty
+    // password); empty when all is well.
+    QString TakeCredentials(const TCommandOptions& options);
+    // Prints `problem` and the command's usage line on stderr; returns the usage exit code.
+    static int UsageError(const TCliCommand& command, const QString& problem);
+
+    // Start-up checks and settings; false when the start-up failed (its message is on stderr).
     bool Create();
-    // Takes "--user U" and "--password-stdin" out of `arguments`; false on a usage error.
-    static bool TakeCredentials(QStringList& arguments, TUserPass& credentials);
-    void setCredentials(const TUserPass& credentials) { FCredentials = credentials; }
     // Applies the settings and the credentials to `list`.
-    void SetUp(TDownloadList& list) const;
+    void SetUp(TDownloadList& list);
     // The lines of the main log written since the command began.
     QStringList MainLogText() const;
 
-    TConsolePrompt& prompt() { return FPrompt; }
-    TAppCore& core() { return *FCore; }
-    TSettingsStore& store() { return *FStore; }
+    TConsolePrompt& prompt() { return FSession.prompt(); }
+    TAppCore& core() { return FSession.core(); }
+    TSettingsStore& store() { return FSession.store(); }
     const TUserPass& credentials() const { return FCredentials; }
 
-    static void PrintOut(const QString& line);
-    static void PrintError(const QString& line);
-
 private:
-    TConsolePrompt FPrompt;
-    std::unique_ptr<TAppCore> FCore;
-    std::unique_ptr<TSettingsStore> FStore;
+    TCommandSession FSession;
     TUserPass FCredentials;
 };
 

@@ -1,47 +1,51 @@
 #include "PlaylistCommand.h"
 
+#include "CliOutput.h"
+#include "CommandOptions.h"
 #include "DownloaderSetup.h"
+#include "ExitCode.h"
 #include "downloader/DownloadList.h"
-#include "downloader/DownloaderQueries.h"
 
 #include <QUrl>
 
 namespace brivantor {
 
-namespace {
+QString TPlaylistCommand::description() const {
+    return QStringLiteral(
+        "Lists the videos of a playlist or user page as \"Add Playlist\" on the Video "
+        "Downloader tab finds them: one line each, the video id and its watch link. With --user "
+        "the password is read from the first line of standard input and never stands on a "
+        "command line.\nExit code 0 when the page listed videos; 1 when it listed none or the "
+        "start-up failed; 2 for a usage error.");
+}
 
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
+void TPlaylistCommand::DefineOptions(TCommandOptions& options) const {
+    TDownloaderSetup::AddCredentialOptions(options);
+    options.TakeSources();
+}
 
-} // namespace
-
-int runPlaylistCommand(const QStringList& arguments, const QString& programFolder,
-                       const TBranding& branding) {
-    QStringList rest = arguments;
-    TDownloaderSetup setup(programFolder, branding);
-    TUserPass credentials;
-    if (!TDownloaderSetup::TakeCredentials(rest, credentials) || rest.size() != 1 ||
-        rest.first().startsWith(QLatin1Char('-'))) {
-        TDownloaderSetup::PrintError(
-            QStringLiteral("usage: brivantor-cli playlist [--user U --password-stdin] URL"));
-        return ExitUsage;
-    }
-    setup.setCredentials(credentials);
+int TPlaylistCommand::Run(const TCommandOptions& options, const TCliContext& context) {
+    if (options.sources().size() != 1)
+        return TDownloaderSetup::UsageError(*this, QStringLiteral("Give one URL."));
+    TDownloaderSetup setup(context);
+    const QString problem = setup.TakeCredentials(options);
+    if (!problem.isEmpty())
+        return TDownloaderSetup::UsageError(*this, problem);
     if (!setup.Create())
         return ExitFailed;
     TDownloadList list;
     setup.SetUp(list);
-    const QStringList links = list.PlaylistLinks(rest.first());
+    const QStringList links = list.PlaylistLinks(options.sources().first());
     if (links.isEmpty()) {
-        TDownloaderSetup::PrintError(QStringLiteral("Could not get any links from playlist."));
+        TCliOutput::ErrorLine(QStringLiteral("Could not get any links from playlist."));
         return ExitFailed;
     }
     // The watch link ends in the percent-encoded id.
     for (const QString& link : links)
-        TDownloaderSetup::PrintOut(
+        TCliOutput::Line(
             QUrl::fromPercentEncoding(link.section(QStringLiteral("?v="), -1).toUtf8()) +
             QLatin1Char(' ') + link);
-    return 0;
+    return ExitOk;
 }
 
 } // namespace brivantor

@@ -28,6 +28,16 @@ void writePage(const QDir& folder, const QString& name, const QString& title, co
                                              QStringLiteral("</body></html>\n"));
 }
 
+// FFmpeg writes a manifest's segments beside it, so a manifest cannot come from the shared
+// media cache, which keeps one file per recipe.
+void makeManifest(const QString& path, const QStringList& inputsAndOptions) {
+    const TRunResult result =
+        runProgram(QStringLiteral("ffmpeg"),
+                   QStringList{"-v", "error", "-y"} + inputsAndOptions + QStringList{path});
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+}
+
 void makeStreams(const QDir& folder) {
     const QString clip = folder.filePath("clip.mp4");
     makeMedia(clip, lavfiClip(2, "320x240") + QStringList{"-c:v", "libx264", "-preset", "ultrafast",
@@ -43,33 +53,34 @@ void makeStreams(const QDir& folder) {
     makeMedia(folder.filePath("poster.png"),
               {"-f", "lavfi", "-i", "testsrc=size=640x480", "-frames:v", "1"});
     folder.mkpath("dash");
-    makeMedia(folder.filePath("dash/manifest.mpd"),
-              lavfiClip(4, "320x240") + QStringList{"-map", "0:v", "-map", "1:a", "-c:v", "libx264",
-                                                    "-preset", "ultrafast", "-c:a", "aac",
-                                                    "-seg_duration", "2", "-adaptation_sets",
-                                                    "id=0,streams=v id=1,streams=a", "-f", "dash"});
+    makeManifest(folder.filePath("dash/manifest.mpd"),
+                 lavfiClip(4, "320x240") +
+                     QStringList{"-map", "0:v", "-map", "1:a", "-c:v", "libx264", "-preset",
+                                 "ultrafast", "-c:a", "aac", "-seg_duration", "2",
+                                 "-adaptation_sets", "id=0,streams=v id=1,streams=a", "-f",
+                                 "dash"});
     folder.mkpath("dashw");
-    makeMedia(folder.filePath("dashw/manifest.mpd"),
-              lavfiClip(4, "320x240") + QStringList{"-map",
-                                                    "0:v",
-                                                    "-map",
-                                                    "1:a",
-                                                    "-c:v",
-                                                    "libvpx-vp9",
-                                                    "-deadline",
-                                                    "realtime",
-                                                    "-b:v",
-                                                    "200k",
-                                                    "-c:a",
-                                                    "libopus",
-                                                    "-dash_segment_type",
-                                                    "webm",
-                                                    "-seg_duration",
-                                                    "2",
-                                                    "-adaptation_sets",
-                                                    "id=0,streams=v id=1,streams=a",
-                                                    "-f",
-                                                    "dash"});
+    makeManifest(folder.filePath("dashw/manifest.mpd"),
+                 lavfiClip(4, "320x240") + QStringList{"-map",
+                                                       "0:v",
+                                                       "-map",
+                                                       "1:a",
+                                                       "-c:v",
+                                                       "libvpx-vp9",
+                                                       "-deadline",
+                                                       "realtime",
+                                                       "-b:v",
+                                                       "200k",
+                                                       "-c:a",
+                                                       "libopus",
+                                                       "-dash_segment_type",
+                                                       "webm",
+                                                       "-seg_duration",
+                                                       "2",
+                                                       "-adaptation_sets",
+                                                       "id=0,streams=v id=1,streams=a",
+                                                       "-f",
+                                                       "dash"});
     folder.mkpath("hls");
     // FFmpeg names the variant playlists itself; the master is what the test needs.
     const QStringList hls = QStringList{"-v", "error", "-y"} + lavfiClip(4, "320x240") +
@@ -128,7 +139,7 @@ void makePages(const QDir& folder) {
 // marker names the generation so a changed recipe makes them anew.
 QString TMediaServer::MediaFolder() {
     static const QString folder = QStringLiteral(BRIVANTOR_TEST_MEDIA_DIR);
-    static const QByteArray generation = "downloader media 1";
+    static const QByteArray generation = "downloader media 2";
     QLockFile lock(folder + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     EXPECT_TRUE(lock.lock());
