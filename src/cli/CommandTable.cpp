@@ -3,11 +3,14 @@
 #include "CliOutput.h"
 #include "CommandsCommand.h"
 #include "ConvertCommand.h"
+#include "DownloadCommand.h"
 #include "DubCommand.h"
 #include "ExitCode.h"
 #include "GifCommand.h"
+#include "InspectCommand.h"
 #include "LogsCommand.h"
 #include "PlayCommand.h"
+#include "PlaylistCommand.h"
 #include "ProbeCommand.h"
 #include "ProfilesCommand.h"
 #include "StillCommand.h"
@@ -39,6 +42,9 @@ TCommandTable::TCommandTable() {
     FCommands.push_back(std::make_unique<TWatermarkCommand>());
     FCommands.push_back(std::make_unique<TStillCommand>());
     FCommands.push_back(std::make_unique<TDubCommand>());
+    FCommands.push_back(std::make_unique<TInspectCommand>());
+    FCommands.push_back(std::make_unique<TPlaylistCommand>());
+    FCommands.push_back(std::make_unique<TDownloadCommand>());
 }
 
 TCliCommand* TCommandTable::find(const QString& name) const {

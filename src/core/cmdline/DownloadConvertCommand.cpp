@@ -63,6 +63,13 @@ QString TDownloadConvertCommand::OutputFile(const ConversionSettings& settings,
 QString TDownloadConvertCommand::CreateDownloadConvertCMD(const ConversionSettings& settings,
                                                           const QString& source,
                                                           QString* errorText) {
+    return CreateDownloadConvertCMD(settings, source, OutputFile(settings, source), errorText);
+}
+
+QString TDownloadConvertCommand::CreateDownloadConvertCMD(const ConversionSettings& settings,
+                                                          const QString& source,
+                                                          const QString& output,
+                                                          QString* errorText) {
     const TFFmpegFragments fragments(settings);
     QString bitrateError;
     const std::optional<QString> bitrate = fragments.codecBitrate(bitrateError);
@@ -70,7 +77,6 @@ QString TDownloadConvertCommand::CreateDownloadConvertCMD(const ConversionSettin
         setError(errorText, bitrateError);
         return {};
     }
-    const QString output = OutputFile(settings, source);
     QString pathError;
     if (!Text::CanCarryPaths({source, output}, pathError)) {
         setError(errorText, pathError);

@@ -16,6 +16,10 @@ public:
     // line cannot carry).
     static QString CreateDownloadConvertCMD(const ConversionSettings& settings,
                                             const QString& source, QString* errorText = nullptr);
+    // The same line writing `output` instead of the default output file.
+    static QString CreateDownloadConvertCMD(const ConversionSettings& settings,
+                                            const QString& source, const QString& output,
+                                            QString* errorText);
     // The output file the line writes.
     static QString OutputFile(const ConversionSettings& settings, const QString& source);
 };

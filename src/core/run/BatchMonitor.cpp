@@ -3,6 +3,7 @@
 #include "app/AppCore.h"
 #include "app/TimeHelpers.h"
 #include "log/AppLog.h"
+#include "platform/MediaInfoLibrary.h"
 #include "platform/UserPrompt.h"
 #include "run/DesktopNotifier.h"
 #include "run/DoneSound.h"
@@ -38,6 +39,17 @@ std::optional<TFileDatePair> datesOfSourceFile(const TEncodeJob& job) {
 }
 
 } // namespace
+
+TRunTexts TRunTexts::Download() {
+    TRunTexts texts;
+    texts.TookPrefix = QStringLiteral("Downloading took ");
+    texts.FailedVerb = QStringLiteral(" failed to download ");
+    texts.Finished = QStringLiteral(" finished downloading.");
+    texts.StopCaption = QStringLiteral("Stop");
+    texts.StopQuestion = QStringLiteral("Stop downloading?");
+    texts.StoppedLog.clear();
+    return texts;
+}
 
 TBatchMonitor::TBatchMonitor(TAppCore& core, TUserPrompt& prompt, TProgressList& progressList,
                              QObject* parent)
@@ -90,6 +102,7 @@ void TBatchMonitor::ResetRun() {
         encoder->ResetValues();
     FCore.FTimePassed = 0;
     FCore.FFilesToCheck.clear();
+    FOutputsNeedingAudio.clear();
 }
 
 bool TBatchMonitor::StartRun(const TRunSettings& settings, int postEncodeAction) {
@@ -209,7 +222,7 @@ void TBatchMonitor::Complete() {
     FHost->SetCaption(FCore.applicationTitle());
     if (FSettings.PlaySound)
         PlayDoneSound();
-    log(QStringLiteral("Encoding took ") + IntegerToTime(FCore.FTimePassed) + QLatin1Char('.'));
+    log(FTexts.TookPrefix + IntegerToTime(FCore.FTimePassed) + QLatin1Char('.'));
     log(QString());
     RunPostEncodeAction(report);
     FLastReport = report;
@@ -272,7 +285,7 @@ void TBatchMonitor::TestOutputsAndNotify(TRunReport& report) {
     if (CheckOutputs(report.FailureDetails)) {
         for (const TFailedOutput& failed : report.FailureDetails)
             report.FailedOutputs << failed.Path;
-        const QString summary = title + QStringLiteral(" failed to convert ") +
+        const QString summary = title + FTexts.FailedVerb +
                                 QString::number(report.FailedOutputs.size()) +
                                 QStringLiteral(" files. Please check logs.");
         Notify(TNoticeKind::Error, title, summary);
@@ -281,7 +294,7 @@ void TBatchMonitor::TestOutputsAndNotify(TRunReport& report) {
         return;
     }
     log(title + QStringLiteral(" could locate all output files."));
-    const QString text = title + QStringLiteral(" finished converting your files.");
+    const QString text = title + FTexts.Finished;
     if (!Notify(TNoticeKind::Information, title, text))
         FPrompt.message(QStringLiteral("Info"), text, TMessageIcon::Information);
 }
@@ -332,8 +345,10 @@ void TBatchMonitor::OpenOutputFolder() {
                     TMessageIcon::Error);
 }
 
-// The expected outputs are listed one per source, in source order.
+// The expected outputs are listed one per source, in source order, unless the job names its own.
 QString TBatchMonitor::ExpectedOutputOf(const TEncodeJob& job) const {
+    if (!job.FinalFilePath.isEmpty())
+        return job.FinalFilePath;
     return FCore.FFilesToCheck.value(job.FileListIndex);
 }
 
@@ -378,7 +393,11 @@ bool TBatchMonitor::CheckOutputs(QList<TFailedOutput>& failed) const {
     };
     for (int source = 0; source < FCore.FFilesToCheck.size(); ++source) {
         const QString& path = FCore.FFilesToCheck.at(source);
-        const QString reason = OutputFault(path, ExpectedSecondsOf(source));
+        QString reason = OutputFault(path, ExpectedSecondsOf(source));
+        if (reason.isEmpty() && FOutputsNeedingAudio.contains(path) && !HasAudioStream(path)) {
+            reason = QStringLiteral("no audio stream");
+            log(QStringLiteral("Output file ") + path + QStringLiteral(" has no audio stream."));
+        }
         if (!reason.isEmpty())
             add(source, path, reason);
     }
@@ -418,6 +437,16 @@ QString TBatchMonitor::OutputFault(const QString& path, double expectedSeconds) 
     log(QStringLiteral("Output file ") + path + QStringLiteral(" is too short: ") + tooShort +
         QLatin1Char('.'));
     return QStringLiteral("too short: ") + tooShort;
+}
+
+bool TBatchMonitor::HasAudioStream(const QString& path) {
+    if (!QFileInfo::exists(path) || !TMediaInfoLibrary::instance().isLoaded())
+        return false;
+    bool ok = false;
+    const int count = TMediaInfoLibrary::instance()
+                          .get(path, TMediaInfoStream::Audio, 0, QStringLiteral("Count"))
+                          .toInt(&ok);
+    return ok && count > 0;
 }
 
 qint64 TBatchMonitor::FileSizeOf(const QString& path) {
@@ -474,7 +503,7 @@ bool TBatchMonitor::SetFileDates(const QString& path, const TFileDatePair& dates
 }
 
 bool TBatchMonitor::StopBtnClick() {
-    if (!FPrompt.question(QStringLiteral("Confirm"), QStringLiteral("Stop encoding process?")))
+    if (!FPrompt.question(FTexts.StopCaption, FTexts.StopQuestion))
         return false;
     StopRun();
     return true;
@@ -502,8 +531,10 @@ void TBatchMonitor::StopRun() {
     FHost->SetEncodeEnabled(true);
     FHost->ShowNormalView();
     FHost->SetCaption(FCore.applicationTitle());
-    log(QStringLiteral("Encoding stopped by user."));
-    log(QString());
+    if (!FTexts.StoppedLog.isEmpty()) {
+        log(FTexts.StoppedLog);
+        log(QString());
+    }
     FHost->SetTrayHint(QString());
     FHost->SetTrayIconVisible(false);
     TRunReport report;

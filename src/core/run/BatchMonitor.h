@@ -41,6 +41,18 @@ struct TRunReport {
     bool PostEncodeActionSkipped = false;
 };
 
+// The texts a run shows and logs; the converter's by default.
+struct TRunTexts {
+    QString TookPrefix = QStringLiteral("Encoding took ");
+    QString FailedVerb = QStringLiteral(" failed to convert ");
+    QString Finished = QStringLiteral(" finished converting your files.");
+    QString StopCaption = QStringLiteral("Confirm");
+    QString StopQuestion = QStringLiteral("Stop encoding process?");
+    QString StoppedLog = QStringLiteral("Encoding stopped by user."); // empty: nothing logged
+
+    static TRunTexts Download();
+};
+
 // Watches a conversion run from the start of its runners to its end: jobs done out of jobs in
 // total, the caption percentage, the tray hint and the elapsed time; "Stop" with its question;
 // and, once every runner has ended all its jobs, the completion exactly once: temporary files
@@ -65,6 +77,9 @@ public:
     // when it fails, the window shows a message.
     void setNotifier(TDesktopNotifier* notifier) { FNotifier = notifier; }
     void setSourceDates(TSourceDates sourceDates) { FSourceDates = std::move(sourceDates); }
+    void setTexts(const TRunTexts& texts) { FTexts = texts; }
+    // Outputs that fail the output test when they hold no audio stream.
+    void setOutputsNeedingAudio(const QStringList& outputs) { FOutputsNeedingAudio = outputs; }
     // The dates the source list keeps for the source at a job's `FileListIndex`.
     static TSourceDates SourceListDates(const TSourceList& sources);
     // Where the desktop's sound player is looked for; the system search path by default.
@@ -116,6 +131,8 @@ public:
     // The output test of one file: "missing", "empty", "too short: ..." (a video or audio stream
     // plays less than half of `expectedSeconds`), or empty when the file passes. Logged.
     static QString OutputFault(const QString& path, double expectedSeconds);
+    // True when the media-information library finds an audio stream in the file.
+    static bool HasAudioStream(const QString& path);
     // Size of a file in bytes; 0 when it is missing or cannot be opened.
     static qint64 FileSizeOf(const QString& path);
     void CopySourceDates();
@@ -170,6 +187,8 @@ private:
     QTimer FPositionTimer;
     QTimer FClock;
     TRunSettings FSettings;
+    TRunTexts FTexts;
+    QStringList FOutputsNeedingAudio;
     int FPostEncodeAction = peNothing;
     int FConverterTotalCMDCount = 0;
     int FPosition = 0;

@@ -5,7 +5,7 @@
 namespace brivantor {
 
 // The kind of tool a job runs; it selects the parser that reads the job's progress.
-enum class TProcessType { mencoder, ffmpeg, mp4box, renametool, imagemagick };
+enum class TProcessType { mencoder, ffmpeg, mp4box, renametool, imagemagick, youtubedl };
 
 // One command line for one external tool, with what is needed to show it, measure its progress
 // and clean up after it. Kept by value in a runner's job list.
@@ -24,8 +24,12 @@ struct TEncodeJob {
     int FileListIndex = 0;
     // The file the job writes; deleted when the user stops the job and unfinished files go.
     QString EncodingOutputFilePath;
-    // Left empty by the conversion driver.
+    // The output a failure of this job makes unreliable; when empty, the expected output of the
+    // job's source (`FileListIndex`) is meant. Left empty by the conversion driver.
     QString FinalFilePath;
+    // Run only when every earlier job of the same `FileListIndex` on this runner succeeded; a
+    // skipped job counts as ended.
+    bool RunOnlyAfterSuccess = false;
 };
 
 } // namespace brivantor

@@ -107,7 +107,34 @@ void TMyProcess::Start() {
         FailRemainingJobs(QStringLiteral("Program not found: \"%1\"").arg(job.ProcessPath));
         return;
     }
+    RunNextRunnableJob();
+}
+
+// Jobs that depend on an earlier job of their source that failed are passed over: they would
+// work on a missing or incomplete file.
+void TMyProcess::RunNextRunnableJob() {
+    while (hasCurrentJob() && currentJob().RunOnlyAfterSuccess && EarlierJobFailed(currentJob())) {
+        AddToLog(TAppLog::MainChannel, QStringLiteral("Skipped ") + ToolName(currentJob()) +
+                                           QStringLiteral(" for ") +
+                                           QFileInfo(CurrentFile()).fileName() +
+                                           QStringLiteral(" because an earlier step failed."));
+        ++FCommandIndex;
+        Q_EMIT jobEnded();
+    }
+    if (!hasCurrentJob()) {
+        FItem = -1;
+        FEncoderStatus = TEncoderStatus::esDone;
+        return;
+    }
     RunCurrentJob();
+}
+
+bool TMyProcess::EarlierJobFailed(const TEncodeJob& job) const {
+    for (const TJobFailure& failure : FFailures) {
+        if (failure.Job.FileListIndex == job.FileListIndex)
+            return true;
+    }
+    return false;
 }
 
 void TMyProcess::RunCurrentJob() {
@@ -159,6 +186,7 @@ void TMyProcess::FailRemainingJobs(const QString& reason) {
 }
 
 void TMyProcess::ProcessRead(const QString& text) {
+    Q_EMIT lineReceived(text);
     ++FTerminateCounter;
     if (FTerminateCounter % SampleEvery != 0)
         return;
@@ -201,6 +229,7 @@ QString TMyProcess::LastConsoleLine() const {
 
 void TMyProcess::ProcessTerminate(int exitCode) {
     FEncoderStatus = TEncoderStatus::esStopped;
+    Q_EMIT jobExited(exitCode);
     if (FStoppedByUser)
         EndStoppedJob();
     else
@@ -266,14 +295,14 @@ void TMyProcess::EndFinishedJob(int exitCode) {
     }
     Q_EMIT jobEnded();
     // A later job that needs this one's output would only fail again, or mislead.
-    const bool abandonRest = exitCode != 0 && FStopAfterFailure;
-    if (!hasCurrentJob() || abandonRest) {
+    if (exitCode != 0 && FStopAfterFailure) {
         FItem = -1;
         FEncoderStatus = TEncoderStatus::esDone;
         return;
     }
-    FConsoleOutput.clear();
-    RunCurrentJob();
+    if (hasCurrentJob())
+        FConsoleOutput.clear();
+    RunNextRunnableJob();
 }
 
 void TMyProcess::SetRow(int row, const QString& state, const QString& percentage, int image) {

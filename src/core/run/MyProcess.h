@@ -104,11 +104,18 @@ Q_SIGNALS:
     // A job failed (its row shows "Failed"): its tool's last console line, or why it could not
     // be started.
     void jobFailed(const brivantor::TEncodeJob& job, const QString& lastLine);
+    // Every line of the running tool's output, unsampled.
+    void lineReceived(const QString& text);
+    // The running job's tool ended, before the runner moves on: `CurrentFile()`, `FileIndex()`
+    // and `StoppedByUser()` still describe the ended job.
+    void jobExited(int exitCode);
 
 private:
     bool hasCurrentJob() const { return FCommandIndex >= 0 && FCommandIndex < CommandCount(); }
     const TEncodeJob& currentJob() const { return FEncodeJobs.at(FCommandIndex); }
     void RunCurrentJob();
+    void RunNextRunnableJob();
+    bool EarlierJobFailed(const TEncodeJob& job) const;
     void AddCurrentRow();
     void FailRemainingJobs(const QString& reason);
     void ProcessRead(const QString& text);

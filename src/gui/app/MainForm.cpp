@@ -5,6 +5,7 @@
 #include "app/DownloaderUpdate.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPlacement.h"
+#include "downloader/DownloaderPanel.h"
 #include "log/AppLog.h"
 #include "log/LogBook.h"
 #include "log/LogBundle.h"
@@ -18,6 +19,7 @@
 #include "settings/ConversionPanel.h"
 #include "settings/EffectForm.h"
 #include "settings/MainMenus.h"
+#include "settings/SettingsForm.h"
 #include "settings/SettingsStore.h"
 #include "sources/SourceAdder.h"
 #include "sources/SourceList.h"
@@ -170,6 +172,11 @@ void TMainForm::CreatePages() {
         FCore, FPrompt);
     connect(this, &TMainForm::firstShown, FConverterRun, &TConverterRun::FirstShown);
     connect(FConverterRun, &TConverterRun::exitRequested, this, &TMainForm::ExitMenuClick);
+    FDownloaderPanel = new TDownloaderPanel(FCore, FPrompt, FConversionPanel->store(),
+                                            *FConverterRun, downloaderPage());
+    downloaderPage()->layout()->addWidget(FDownloaderPanel);
+    connect(FDownloaderPanel, &TDownloaderPanel::settingsRequested, this,
+            [this] { FConversionPanel->SettingsBtnClick(TSettingsForm::DownloaderPage); });
     CreatePlayerWindows(menus);
     CreateToolWindows();
 }
@@ -283,6 +290,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     // A run in progress ends before anything is saved or cleaned.
     FConverterRun->StopForClose();
+    FDownloaderPanel->StopForClose();
     FormCloseQuery();
     FormClose();
     event->accept();

@@ -20,6 +20,7 @@ class TLogForm;
 class TUpdateChecker;
 class TConversionPanel;
 class TConverterRun;
+class TDownloaderPanel;
 class TPreviewForm;
 class TRangeEditorForm;
 class TSourcePanel;
@@ -56,6 +57,7 @@ public:
     TWatermarkForm* watermarkForm() const { return FWatermarkForm; }
     TImageAudiotoVideoForm* imageAudiotoVideoForm() const { return FImageAudiotoVideoForm; }
     TDubForm* dubForm() const { return FDubForm; }
+    TDownloaderPanel* downloaderPanel() const { return FDownloaderPanel; }
     QSystemTrayIcon* trayIcon() const { return FTrayIcon; }
     bool shownOnce() const { return FShownOnce; }
     TPreviewForm* previewForm() const { return FPreviewForm; }
@@ -118,6 +120,7 @@ private:
     TWatermarkForm* FWatermarkForm = nullptr;
     TImageAudiotoVideoForm* FImageAudiotoVideoForm = nullptr;
     TDubForm* FDubForm = nullptr;
+    TDownloaderPanel* FDownloaderPanel = nullptr;
     QMenu* FFileMenu = nullptr;
     QMenu* FEditMenu = nullptr;
     QMenu* FToolsMenu = nullptr;

@@ -1,0 +1,51 @@
+#include "PlaylistCommand.h"
+
+#include "CliOutput.h"
+#include "CommandOptions.h"
+#include "DownloaderSetup.h"
+#include "ExitCode.h"
+#include "downloader/DownloadList.h"
+
+#include <QUrl>
+
+namespace brivantor {
+
+QString TPlaylistCommand::description() const {
+    return QStringLiteral(
+        "Lists the videos of a playlist or user page as \"Add Playlist\" on the Video "
+        "Downloader tab finds them: one line each, the video id and its watch link. With --user "
+        "the password is read from the first line of standard input and never stands on a "
+        "command line.\nExit code 0 when the page listed videos; 1 when it listed none or the "
+        "start-up failed; 2 for a usage error.");
+}
+
+void TPlaylistCommand::DefineOptions(TCommandOptions& options) const {
+    TDownloaderSetup::AddCredentialOptions(options);
+    options.TakeSources();
+}
+
+int TPlaylistCommand::Run(const TCommandOptions& options, const TCliContext& context) {
+    if (options.sources().size() != 1)
+        return TDownloaderSetup::UsageError(*this, QStringLiteral("Give one URL."));
+    TDownloaderSetup setup(context);
+    const QString problem = setup.TakeCredentials(options);
+    if (!problem.isEmpty())
+        return TDownloaderSetup::UsageError(*this, problem);
+    if (!setup.Create())
+        return ExitFailed;
+    TDownloadList list;
+    setup.SetUp(list);
+    const QStringList links = list.PlaylistLinks(options.sources().first());
+    if (links.isEmpty()) {
+        TCliOutput::ErrorLine(QStringLiteral("Could not get any links from playlist."));
+        return ExitFailed;
+    }
+    // The watch link ends in the percent-encoded id.
+    for (const QString& link : links)
+        TCliOutput::Line(
+            QUrl::fromPercentEncoding(link.section(QStringLiteral("?v="), -1).toUtf8()) +
+            QLatin1Char(' ') + link);
+    return ExitOk;
+}
+
+} // namespace brivantor

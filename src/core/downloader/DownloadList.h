@@ -1,0 +1,86 @@
+#pragma once
+
+#include "downloader/DownloadItem.h"
+#include "downloader/LinkType.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+namespace brivantor {
+
+class TYouTubeVideoInfoExtractor;
+
+// What link inspection needs besides the link.
+struct TLinkAddSettings {
+    QString YoutubedlPath;
+    QString TempFolder;
+    QString PreferredFormat;
+    bool NoThumbnails = false;
+    // Where the watch links of playlist ids point.
+    QString WatchHost;
+    TUserPass Credentials;
+};
+
+// The download list and the ways links are added to it: one link, a batch of links, a playlist
+// or user page, a batch of those. Each link is inspected (the queries run side by side); a link
+// without formats is logged and not added. Adding runs the event loop until the queries have
+// ended, so the window stays live and `Abort` can end it: the running queries are killed and the
+// links added so far stay.
+class TDownloadList : public QObject {
+    Q_OBJECT
+public:
+    explicit TDownloadList(QObject* parent = nullptr);
+    ~TDownloadList() override;
+
+    void setSettings(const TLinkAddSettings& settings) { FSettings = settings; }
+    const TLinkAddSettings& settings() const { return FSettings; }
+
+    const QList<TDownloadItem>& items() const { return FDownloadItems; }
+    TDownloadItem& item(int index) { return FDownloadItems[index]; }
+    int count() const { return static_cast<int>(FDownloadItems.size()); }
+
+    // Inspects `URL` (trimmed by the caller) and appends its entry when formats were found. False
+    // when nothing was added.
+    bool AddDownloadLink(const QString& URL);
+    // The ids of a playlist or user page and their watch links; empty when none were found or
+    // the user aborted. The message "Could not get any links from playlist." is left to the
+    // caller.
+    QStringList PlaylistLinks(const QString& URL);
+    // Adds every watch link of a playlist, reporting "Adding videos to the list...(i/N)". The
+    // found count is logged when `logFound` is set. False when no id was found.
+    bool AddPlaylist(const QString& URL, bool logFound);
+    // Every line of `links`, as single links or as playlists; empty lines are skipped.
+    void BatchAdd(const QStringList& links, bool singleLink);
+
+    // Ends the adding in progress at its next check.
+    void Abort();
+    bool aborted() const { return FStopAddingLink; }
+    // Clears the abort of the last operation; every add command calls it first.
+    void BeginAdding() { FStopAddingLink = false; }
+
+    void SetFormatIndex(int entry, int formatIndex);
+    void SetSubIndex(int entry, int subIndex);
+    void Remove(int entry);
+    void Clear();
+
+    // The initial format: the first description holding `preferred` (any case), else the last.
+    static int PreferredFormatIndex(const QStringList& formats, const QString& preferred);
+
+Q_SIGNALS:
+    void itemAdded(int index);
+    void itemRemoved(int index);
+    void cleared();
+    // The text of the adding window's status line.
+    void infoChanged(const QString& text);
+
+private:
+    bool WaitFor(TYouTubeVideoInfoExtractor& extractor);
+
+    TLinkAddSettings FSettings;
+    QList<TDownloadItem> FDownloadItems;
+    bool FStopAddingLink = false;
+    QPointer<TYouTubeVideoInfoExtractor> FRunning;
+};
+
+} // namespace brivantor
