@@ -7,7 +7,7 @@ namespace brivantor {
 
 namespace {
 
-// The urgency hint of the notification specification: 1 normal, 2 critical.
+// The urgency hint of org.freedesktop.Notifications: 1 normal, 2 critical.
 constexpr uchar NormalUrgency = 1;
 constexpr uchar CriticalUrgency = 2;
 
