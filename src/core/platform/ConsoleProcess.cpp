@@ -28,10 +28,6 @@ constexpr int IoprioWhoProcess = 1;
 constexpr int IoprioClassIdle = 3;
 constexpr int IoprioClassShift = 13;
 
-bool isLineBreak(char c) {
-    return c == '\n' || c == '\r';
-}
-
 constexpr int NiceIdle = 19;
 
 // Runs in the child between fork and exec, so only async-signal-safe calls are allowed here.
@@ -97,7 +93,7 @@ bool TConsoleProcess::run() {
     FConsoleOutput.clear();
     FCutter.clear();
     FErrorOutput.clear();
-    FPendingError.clear();
+    FErrorCutter.clear();
     FKilled = false;
     std::optional<QStringList> command = resolveCommand();
     if (!command)
@@ -235,25 +231,20 @@ void TConsoleProcess::handleReadyRead() {
 }
 
 void TConsoleProcess::handleReadyReadError() {
-    FPendingError += FProcess->readAllStandardError();
+    FErrorCutter.append(FProcess->readAllStandardError());
     appendErrorLines(false);
 }
 
 // Standard error is read as plain lines; a "\r" ends a line there too.
 void TConsoleProcess::appendErrorLines(bool flushPartial) {
-    for (;;) {
-        const qsizetype stop =
-            std::find_if(FPendingError.cbegin(), FPendingError.cend(), isLineBreak) -
-            FPendingError.cbegin();
-        if (stop == FPendingError.size())
-            break;
-        const QByteArray line = FPendingError.first(stop);
-        FPendingError.remove(0, stop + 1);
-        if (!line.isEmpty())
-            FErrorOutput.append(decodeLine(line));
+    while (const std::optional<TLineSegment> segment = FErrorCutter.next()) {
+        if (!segment->bytes.isEmpty())
+            FErrorOutput.append(decodeLine(segment->bytes));
     }
-    if (flushPartial && !FPendingError.isEmpty())
-        FErrorOutput.append(decodeLine(std::exchange(FPendingError, QByteArray())));
+    if (flushPartial) {
+        if (const std::optional<TLineSegment> rest = FErrorCutter.flush())
+            FErrorOutput.append(decodeLine(rest->bytes));
+    }
     if (FErrorOutput.size() > MaxErrorLines)
         FErrorOutput.remove(0, FErrorOutput.size() - MaxErrorLines);
 }
@@ -279,7 +270,7 @@ void TConsoleProcess::handleError(QProcess::ProcessError error) {
 void TConsoleProcess::endRun(int exitCode) {
     FCutter.append(FProcess->readAllStandardOutput());
     if (FCaptureMode == TCaptureMode::StandardOutputOnly) {
-        FPendingError += FProcess->readAllStandardError();
+        FErrorCutter.append(FProcess->readAllStandardError());
         appendErrorLines(true);
     }
     emitPending(true);

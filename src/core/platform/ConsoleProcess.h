@@ -114,7 +114,8 @@ private:
     TCaptureMode FCaptureMode = TCaptureMode::Merged;
     QStringList FConsoleOutput;
     QStringList FErrorOutput;
-    QByteArray FPendingError;
+    // Standard error read but not yet cut into lines (the player keeps it apart).
+    TLineCutter FErrorCutter;
     QString FErrorString;
     // Bytes read but not yet cut into events.
     TLineCutter FCutter;
