@@ -5,6 +5,7 @@
 #include "settings/ConversionPanel.h"
 #include "settings/SettingsStore.h"
 #include "tools/DubForm.h"
+#include "tools/ImageAudiotoVideoForm.h"
 #include "tools/VideoToGifForm.h"
 #include "tools/WatermarkForm.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -117,6 +119,49 @@ TEST_F(ToolWindows, DubAndWatermarkFromTheToolsMenu) {
     EXPECT_FALSE(watermark->run().running());
     watermark->close();
     EXPECT_TRUE(FForm->isEnabled());
+}
+
+// The converter tab's "Tools" button pops up the Tools menu under its left edge, and a click on
+// each tool's entry there opens that tool's window.
+TEST_F(ToolWindows, ToolsButtonOpensEachTool) {
+    QPushButton* button = FForm->conversionPanel()->toolsButton();
+    ASSERT_EQ(button->text(), QStringLiteral("Tools"));
+    QMenu* menu = FForm->toolsMenu();
+    // The off-screen display is narrow: the window moves left until the menu fits there, as
+    // it would on a real screen, so the menu is not pushed aside.
+    const int overflow = button->mapToGlobal(QPoint(0, 0)).x() + menu->sizeHint().width() -
+                         button->screen()->availableGeometry().right();
+    if (overflow > 0)
+        FForm->move(FForm->x() - overflow - 1, FForm->y());
+    struct Tool {
+        QString entry;
+        QWidget* window;
+        QString caption;
+    };
+    const QList<Tool> tools = {
+        {QStringLiteral("Image and Audio to Video"), FForm->imageAudiotoVideoForm(),
+         QStringLiteral("Image&Audio to Video")},
+        {QStringLiteral("Dub Video"), FForm->dubForm(), QStringLiteral("Dub")},
+        {QStringLiteral("Video to GIF"), FForm->videoToGifForm(), QStringLiteral("Video to GIF")},
+        {QStringLiteral("Watermark"), FForm->watermarkForm(), QStringLiteral("Watermark")}};
+    for (const auto& [entry, window, caption] : tools) {
+        ASSERT_TRUE(button->isEnabled()) << entry.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+        EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+        QAction* action = nullptr;
+        for (QAction* candidate : menu->actions()) {
+            if (candidate->text() == entry)
+                action = candidate;
+        }
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000))
+            << entry.toStdString();
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(window->windowTitle(), caption);
+        window->close();
+    }
 }
 
 } // namespace

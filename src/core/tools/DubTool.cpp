@@ -5,7 +5,6 @@
 #include "settings/ConversionSettings.h"
 #include "tools/DubBuilder.h"
 #include "tools/ToolChecks.h"
-#include "tools/ToolOutputName.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -24,12 +23,10 @@ std::optional<TToolPlan> TDubTool::Prepare(const ConversionSettings& settings,
                                            const TDubRequest& request) {
     // The codec checks ask for encoders though nothing is encoded: the window has always
     // refused a dub while the converter is set to copy.
-    if (!TToolChecks::FileExists(FPrompt, request.Audio,
-                                 QStringLiteral("Cannot find the audio file.")) ||
-        !TToolChecks::FileExists(FPrompt, request.Video,
-                                 QStringLiteral("Cannot find the video file.")) ||
-        !TToolChecks::OutputName(FPrompt, request.OutputName) ||
-        !TToolChecks::Codecs(FPrompt, settings))
+    if (!TToolChecks::Inputs(FPrompt,
+                             {{request.Audio, QStringLiteral("Cannot find the audio file.")},
+                              {request.Video, QStringLiteral("Cannot find the video file.")}},
+                             request.OutputName, settings))
         return std::nullopt;
     if (TDubBuilder::Extension(request.Format).isEmpty()) {
         TToolChecks::Refuse(FPrompt, QStringLiteral("Choose a format: ") +
@@ -44,39 +41,31 @@ std::optional<TToolPlan> TDubTool::Prepare(const ConversionSettings& settings,
         TToolChecks::Refuse(FPrompt, refusal);
         return std::nullopt;
     }
-    TToolPlan plan;
-    plan.LogHeading = QStringLiteral("Dubbing:");
-    plan.FinishedMessage = QStringLiteral("Finished dubbing.");
-    plan.Output = TToolOutputName::CreateFileName(
-        request.OutputName, TDubBuilder::Extension(request.Format), settings.OutputFolder);
-    const QString tempFile = MakeTempFile();
+    const qint64 videoMs = TToolChecks::DurationMs(request.Video);
+    TToolPlan plan = TToolPlan::IntoOutputFolder(
+        QStringLiteral("Dubbing:"), QStringLiteral("Finished dubbing."), request.OutputName,
+        TDubBuilder::Extension(request.Format), settings.OutputFolder, videoMs);
+    // The output may end with the shorter of the two.
+    plan.ExpectedSeconds = qMin(videoMs, TToolChecks::DurationMs(request.Audio)) / 1000.0;
+    // The paths are checked before the temporary file is made, so a refusal leaves nothing.
     QString error;
-    if (tempFile.isEmpty() ||
-        !TCommandLineText::CanCarryPaths({request.Video, request.Audio, plan.Output}, error)) {
-        TToolChecks::Refuse(FPrompt, error.isEmpty() ? QStringLiteral("Cannot create command line.")
-                                                     : error);
+    const QString tempFile =
+        TCommandLineText::CanCarryPaths(
+            {request.Video, request.Audio, plan.Output, FContext.TempFolder}, error)
+            ? MakeTempFile()
+            : QString();
+    if (!TToolChecks::CommandLine(FPrompt, tempFile, error))
         return std::nullopt;
-    }
     if (!FContext.PrintOnly)
         plan.TempFiles = {tempFile};
-    const qint64 videoMs = TToolChecks::DurationMs(request.Video);
-    const qint64 audioMs = TToolChecks::DurationMs(request.Audio);
-    plan.ExpectedSeconds = qMin(videoMs, audioMs) / 1000.0;
-    const int seconds = static_cast<int>(videoMs / 1000);
-    TEncodeJob copy;
-    copy.CommandLine = TDubBuilder::CopyVideoCommand(request.Video, tempFile);
-    copy.ProcessPath = FContext.FFmpegPath;
-    copy.ProcessType = TProcessType::ffmpeg;
-    copy.SourceFileName = request.Video;
-    copy.SourceDuration = seconds;
-    copy.EncodingInformation = QStringLiteral("Dubbing");
-    copy.EncodingOutputFilePath = tempFile;
-    TEncodeJob mux = copy;
-    mux.CommandLine = TDubBuilder::MuxCommand(request.Audio, tempFile, request.Format, plan.Output,
-                                              videoFormat == QLatin1String("AVC"));
-    mux.EncodingOutputFilePath = plan.Output;
-    plan.Jobs = {copy, mux};
-    plan.Duration = QString::number(seconds);
+    const QString information = QStringLiteral("Dubbing");
+    plan.Jobs = {
+        FContext.Job(TProcessType::ffmpeg, TDubBuilder::CopyVideoCommand(request.Video, tempFile),
+                     information, request.Video, plan.Seconds(), tempFile),
+        FContext.Job(TProcessType::ffmpeg,
+                     TDubBuilder::MuxCommand(request.Audio, tempFile, request.Format, plan.Output,
+                                             videoFormat == QLatin1String("AVC")),
+                     information, request.Video, plan.Seconds(), plan.Output)};
     return plan;
 }
 

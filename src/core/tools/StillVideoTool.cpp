@@ -5,7 +5,6 @@
 #include "tools/StillVideoBuilder.h"
 #include "tools/ToolChecks.h"
 #include "tools/ToolCodecFragments.h"
-#include "tools/ToolOutputName.h"
 
 namespace brivantor {
 
@@ -28,43 +27,28 @@ bool TStillVideoTool::ReadableImage(const QString& image) {
 
 std::optional<TToolPlan> TStillVideoTool::Prepare(const ConversionSettings& settings,
                                                   const TStillVideoRequest& request) {
-    if (!TToolChecks::FileExists(FPrompt, request.Audio,
-                                 QStringLiteral("Cannot find the audio file.")) ||
-        !TToolChecks::FileExists(FPrompt, request.Image,
-                                 QStringLiteral("Cannot find the image file.")) ||
-        !TToolChecks::OutputName(FPrompt, request.OutputName) ||
-        !TToolChecks::Codecs(FPrompt, settings))
+    if (!TToolChecks::Inputs(FPrompt,
+                             {{request.Audio, QStringLiteral("Cannot find the audio file.")},
+                              {request.Image, QStringLiteral("Cannot find the image file.")}},
+                             request.OutputName, settings))
         return std::nullopt;
     // FFmpeg loops an image it cannot decode for ever: "-t" counts written frames.
     if (!ReadableImage(request.Image)) {
         TToolChecks::Refuse(FPrompt, QStringLiteral("Cannot read the image file."));
         return std::nullopt;
     }
-    TToolPlan plan;
-    plan.LogHeading = QStringLiteral("Image+Audio=Video");
-    plan.FinishedMessage = QStringLiteral("Finished creating video from image and audio.");
-    plan.Output = TToolOutputName::CreateFileName(
-        request.OutputName, TToolCodecFragments::Extension(settings), settings.OutputFolder);
-    const qint64 durationMs = TToolChecks::DurationMs(request.Audio);
-    plan.Duration = QString::number(durationMs / 1000);
-    plan.ExpectedSeconds = durationMs / 1000.0;
+    TToolPlan plan =
+        TToolPlan::IntoOutputFolder(QStringLiteral("Image+Audio=Video"),
+                                    QStringLiteral("Finished creating video from image and audio."),
+                                    request.OutputName, TToolCodecFragments::Extension(settings),
+                                    settings.OutputFolder, TToolChecks::DurationMs(request.Audio));
     QString error;
     const QString command = TStillVideoBuilder::CommandLine(
         settings, request.Image, request.Audio, AudioLengthText(request.Audio), plan.Output, error);
-    if (command.isEmpty()) {
-        TToolChecks::Refuse(FPrompt, error.isEmpty() ? QStringLiteral("Cannot create command line.")
-                                                     : error);
+    if (!TToolChecks::CommandLine(FPrompt, command, error))
         return std::nullopt;
-    }
-    TEncodeJob job;
-    job.CommandLine = command;
-    job.ProcessPath = FContext.FFmpegPath;
-    job.ProcessType = TProcessType::ffmpeg;
-    job.SourceFileName = request.Audio;
-    job.SourceDuration = static_cast<int>(durationMs / 1000);
-    job.EncodingInformation = QStringLiteral("Image+Audio=Video");
-    job.EncodingOutputFilePath = plan.Output;
-    plan.Jobs = {job};
+    plan.Jobs = {FContext.Job(TProcessType::ffmpeg, command, QStringLiteral("Image+Audio=Video"),
+                              request.Audio, plan.Seconds(), plan.Output)};
     return plan;
 }
 

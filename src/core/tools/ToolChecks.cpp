@@ -22,6 +22,21 @@ bool TToolChecks::OutputName(TUserPrompt& prompt, const QString& name) {
            Refuse(prompt, QStringLiteral("Enter a valid output name."));
 }
 
+bool TToolChecks::Inputs(TUserPrompt& prompt, std::initializer_list<TRequiredFile> files,
+                         const QString& outputName, const ConversionSettings& settings) {
+    for (const TRequiredFile& file : files) {
+        if (!FileExists(prompt, file.Path, file.Message))
+            return false;
+    }
+    return OutputName(prompt, outputName) && Codecs(prompt, settings);
+}
+
+bool TToolChecks::CommandLine(TUserPrompt& prompt, const QString& command, const QString& error) {
+    if (!command.isEmpty())
+        return true;
+    return Refuse(prompt, error.isEmpty() ? QStringLiteral("Cannot create command line.") : error);
+}
+
 bool TToolChecks::Codecs(TUserPrompt& prompt, const ConversionSettings& settings) {
     if (!TToolCodecFragments::UsableVideoCodec(settings)) {
         prompt.message(QStringLiteral("Warning"), QStringLiteral("Select an video encoder."),

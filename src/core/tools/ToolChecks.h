@@ -1,15 +1,26 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 namespace brivantor {
 
 struct ConversionSettings;
 class TUserPrompt;
 
+// An input file a tool cannot start without, and what is said when it is missing.
+struct TRequiredFile {
+    QString Path;
+    QString Message;
+};
+
 // The checks the tools make before a run, each saying its message when it fails.
 class TToolChecks {
 public:
+    // What the tools that write into the output folder check first, in this order: each file,
+    // the output name, then the converter's codecs. Stops at the first that fails.
+    static bool Inputs(TUserPrompt& prompt, std::initializer_list<TRequiredFile> files,
+                       const QString& outputName, const ConversionSettings& settings);
     // `message` ("Cannot find the video file.") as an error when `path` is no file.
     static bool FileExists(TUserPrompt& prompt, const QString& path, const QString& message);
     // "Enter a valid output name." when the name is empty.
@@ -19,6 +30,9 @@ public:
     static bool Codecs(TUserPrompt& prompt, const ConversionSettings& settings);
     // `text` as an error box; false.
     static bool Refuse(TUserPrompt& prompt, const QString& text);
+    // A builder's empty line is refused with its `error`, or "Cannot create command line." when
+    // it gave none.
+    static bool CommandLine(TUserPrompt& prompt, const QString& command, const QString& error);
     // MediaInfo's general length of a file in milliseconds; 0 when unknown.
     static qint64 DurationMs(const QString& path);
 };

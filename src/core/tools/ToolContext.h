@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/EncodeJob.h"
+
 #include <QString>
 
 namespace brivantor {
@@ -17,6 +19,11 @@ struct TToolContext {
     bool PrintOnly = false;
 
     static TToolContext of(const TAppCore& core, bool printOnly = false);
+
+    // A job of a tool's run, for FFmpeg or ImageMagick by `type`, working on `source` for
+    // `seconds` and writing `output`.
+    TEncodeJob Job(TProcessType type, const QString& commandLine, const QString& information,
+                   const QString& source, int seconds, const QString& output = QString()) const;
 };
 
 } // namespace brivantor

@@ -27,6 +27,15 @@ struct TToolPlan {
     QStringList TempFiles;
     // The run's private folder; removed with all it holds at the end.
     QString RunFolder;
+
+    // The plan of a tool that writes one file into the output folder: `Output` is `outputName`
+    // with `extension`, made unique there, and its percentage and output test are measured by
+    // `lengthMs`.
+    static TToolPlan IntoOutputFolder(const QString& logHeading, const QString& finishedMessage,
+                                      const QString& outputName, const QString& extension,
+                                      const QString& outputFolder, qint64 lengthMs);
+    // `Duration` as a number of seconds.
+    int Seconds() const { return Duration.toInt(); }
 };
 
 } // namespace brivantor

@@ -77,7 +77,8 @@ std::optional<TToolPlan> TVideoToGifTool::Prepare(const TGifRequest& request) {
         !CheckFields(request))
         return std::nullopt;
     QString pathError;
-    if (!TCommandLineText::CanCarryPaths({request.Source, request.Destination}, pathError)) {
+    if (!TCommandLineText::CanCarryPaths({request.Source, request.Destination, FContext.TempFolder},
+                                         pathError)) {
         TToolChecks::Refuse(FPrompt, pathError);
         return std::nullopt;
     }
@@ -113,22 +114,11 @@ std::optional<TToolPlan> TVideoToGifTool::Prepare(const TGifRequest& request) {
     plan.Destination = viaRunFolder ? request.Destination : QString();
     plan.RunFolder = FContext.PrintOnly ? QString() : runFolder;
     const int seconds = choices.DurationMs / 1000;
-    TEncodeJob frames;
-    frames.CommandLine = TVideoToGifBuilder::FramesCommand(choices);
-    frames.ProcessPath = FContext.FFmpegPath;
-    frames.ProcessType = TProcessType::ffmpeg;
-    frames.SourceFileName = request.Source;
-    frames.SourceDuration = seconds;
-    frames.EncodingInformation = QStringLiteral("Video to image sequence");
-    TEncodeJob gif;
-    gif.CommandLine = TVideoToGifBuilder::GifCommand(choices);
-    gif.ProcessPath = FContext.ConvertPath;
-    gif.ProcessType = TProcessType::imagemagick;
-    gif.SourceFileName = request.Source;
-    gif.SourceDuration = seconds;
-    gif.EncodingInformation = QStringLiteral("Image sequence to gif");
-    gif.EncodingOutputFilePath = choices.GifFile;
-    plan.Jobs = {frames, gif};
+    plan.Jobs = {FContext.Job(TProcessType::ffmpeg, TVideoToGifBuilder::FramesCommand(choices),
+                              QStringLiteral("Video to image sequence"), request.Source, seconds),
+                 FContext.Job(TProcessType::imagemagick, TVideoToGifBuilder::GifCommand(choices),
+                              QStringLiteral("Image sequence to gif"), request.Source, seconds,
+                              choices.GifFile)};
     plan.Duration = QString::number(seconds);
     return plan;
 }

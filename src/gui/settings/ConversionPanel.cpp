@@ -167,6 +167,9 @@ QWidget* TConversionPanel::CreateButtons() {
     grid->addWidget(filtersBtn, 0, 1);
     grid->addWidget(settingsBtn, 1, 0);
     grid->addWidget(FSubtitleOptionsBtn, 1, 1);
+    FToolsBtn = C::button(box, QStringLiteral("ToolsBtn"), QStringLiteral("Tools"));
+    grid->addWidget(FToolsBtn, 2, 0);
+    connect(FToolsBtn, &QPushButton::clicked, this, &TConversionPanel::ToolsBtnClick);
     connect(optionsBtn, &QPushButton::clicked, this, &TConversionPanel::AdvancedOptionsBtnClick);
     connect(filtersBtn, &QPushButton::clicked, this, &TConversionPanel::EffectsMenuClick);
     connect(settingsBtn, &QPushButton::clicked, this, [this] { SettingsBtnClick(); });
@@ -192,12 +195,18 @@ void TConversionPanel::CreateWindows() {
 void TConversionPanel::populateMenus(const TMainMenus& menus) {
     if (menus.edit)
         menus.edit->addAction(QStringLiteral("Settings"), this, [this] { SettingsBtnClick(); });
+    FToolsMenu = menus.tools;
     if (menus.tools) {
         menus.tools->addAction(QStringLiteral("Custom Options"), this,
                                &TConversionPanel::AdvancedOptionsBtnClick);
         menus.tools->addAction(QStringLiteral("Video-Audio Effects"), this,
                                &TConversionPanel::EffectsMenuClick);
     }
+}
+
+void TConversionPanel::ToolsBtnClick() {
+    if (FToolsMenu)
+        FToolsMenu->popup(FToolsBtn->mapToGlobal(QPoint(0, FToolsBtn->height())));
 }
 
 void TConversionPanel::LoadProfilesAndWindowState() {

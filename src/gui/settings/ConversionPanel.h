@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTreeWidget;
 
@@ -47,6 +48,7 @@ public:
     TSettingsForm* settingsForm() const { return FSettingsForm; }
     TProfileForm* profileForm() const { return FProfileForm; }
     QTreeWidget* summaryList() const { return FMainSummaryList; }
+    QPushButton* toolsButton() const { return FToolsBtn; }
 
     // The controls the main tabs enable on the converter tab only.
     void SetConverterControlsEnabled(bool enabled);
@@ -64,6 +66,8 @@ public:
     // The settings window on a tab (-1: the tab it showed last).
     void SettingsBtnClick(int page = -1);
     void EditProfileBtnClick();
+    // The "Tools" button: the main window's Tools menu, just below the button's left edge.
+    void ToolsBtnClick();
 
 private:
     QWidget* CreateProfileRow();
@@ -95,6 +99,8 @@ private:
     QPushButton* FOpenBtn = nullptr;
     QCheckBox* FUseSourceChkBtn = nullptr;
     QPushButton* FSubtitleOptionsBtn = nullptr;
+    QPushButton* FToolsBtn = nullptr;
+    QMenu* FToolsMenu = nullptr;
     QTreeWidget* FMainSummaryList = nullptr;
     TAdvancedOptionsForm* FAdvancedOptionsForm = nullptr;
     TEffectForm* FEffectForm = nullptr;

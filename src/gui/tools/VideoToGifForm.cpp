@@ -4,6 +4,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +114,11 @@ std::optional<TToolPlan> TVideoToGifForm::Prepare() {
 }
 
 void TVideoToGifForm::closeEvent(QCloseEvent* event) {
+    // A conversion under way is ended with Stop, not by closing the window.
+    if (run().running()) {
+        event->ignore();
+        return;
+    }
     TSettingsFile file(core().folders().settingsFile());
     Request().Save(file);
     file.save();
