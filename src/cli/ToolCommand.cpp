@@ -5,6 +5,7 @@
 #include "CommandSession.h"
 #include "ExitCode.h"
 #include "InterruptWatcher.h"
+#include "run/MyProcess.h"
 #include "tools/ToolContext.h"
 #include "tools/ToolPlan.h"
 #include "tools/ToolRun.h"
@@ -83,8 +84,11 @@ int TToolCommand::RunPlan(TCommandSession& session, const TToolPlan& plan) {
         run.Stop();
     });
     QObject::connect(&run, &TToolRun::polled, &loop, [&] {
-        const QString line = run.Info() + QStringLiteral(": ") + QString::number(run.Percentage()) +
-                             QLatin1Char('%');
+        // Only FFmpeg's lines tell how far a step is; ImageMagick's assembly shows its name.
+        const QString line = run.runner().CurrentProcessType() == TProcessType::ffmpeg
+                                 ? run.Info() + QStringLiteral(": ") +
+                                       QString::number(run.Percentage()) + QLatin1Char('%')
+                                 : run.Info();
         if (line != shown)
             TCliOutput::Line(line);
         shown = line;

@@ -198,8 +198,10 @@ TEST_F(MyProcessTest, SamplesEveryFifthLineAndNeverLowersTheRow) {
 
 TEST_F(MyProcessTest, ToolEndingWithAnErrorIsMarkedAndTheNextJobRuns) {
     TMyProcess runner(&FList);
-    TEncodeJob failing = shellJob(QStringLiteral("echo broken; echo; echo '  '; exit 3"),
-                                  TProcessType::ffmpeg, FSource);
+    TEncodeJob failing = shellJob(
+        QStringLiteral(
+            "echo broken; echo '    Last message repeated 1 times'; echo; echo '  '; exit 3"),
+        TProcessType::ffmpeg, FSource);
     failing.EncodingOutputFilePath = path(QStringLiteral("never.avi"));
     runner.EncodeJobs() << failing << shellJob(QStringLiteral("kill -9 $$"))
                         << shellJob(QStringLiteral("exit 0"));

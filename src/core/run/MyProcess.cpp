@@ -221,7 +221,8 @@ QString TMyProcess::LastConsoleLine() const {
     const QStringList lines = FProcess->consoleOutput();
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         const QString trimmed = line->trimmed();
-        if (!trimmed.isEmpty())
+        // FFmpeg folds a repeated message into this note; the message itself comes before it.
+        if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("Last message repeated ")))
             return trimmed;
     }
     return {};
