@@ -52,7 +52,7 @@ run_bare() {
     local start line
     start=$(now)
     while IFS= read -r line; do
-        eval "nice -n 19 ionice -c 3 $line" > /dev/null 2>> "$work/bare.log"
+        eval "nice -n 19 ionice -c 3 $line" < /dev/null > /dev/null 2>> "$work/bare.log"
     done < "$work/bare.txt"
     bare_wall=$(echo "$(now) - $start" | bc -l)
     [ -s "$bare_gif" ] || { echo "the bare jobs made no GIF" >&2; exit 1; }
@@ -85,12 +85,14 @@ ssim() {
         grep -o 'All:[0-9.]*' | cut -d: -f2
 }
 
+# The chains' times start from the extracted frames and run at normal priority; brivantor-cli's
+# includes the extraction.
 frame_count=$(ls "$frames" | wc -l)
 gif_frames=$(identify -format '%T\n' "$work/brivantor.gif" | wc -l)
 echo
 echo "$frame_count frames of $(identify -format '%wx%h' "$frames/00001.png"); the GIF has $gif_frames frames"
-printf '%-44s %10s %8s %8s\n' "GIF" "bytes" "SSIM" "time"
-printf '%-44s %10d %8s %7.2fs\n' "brivantor-cli gif (ImageMagick, 32 colours)" \
+printf '%-52s %10s %8s %8s\n' "GIF" "bytes" "SSIM" "time"
+printf '%-52s %10d %8s %7.2fs\n' "brivantor-cli gif (ImageMagick, 32 colours)" \
     "$(stat -c %s "$work/brivantor.gif")" "$(ssim "$work/brivantor.gif")" "$b_wall"
 for chain in "max_colors=32:dither=none" "max_colors=32:dither=sierra2_4a" \
     "max_colors=256:dither=sierra2_4a"; do
@@ -100,7 +102,7 @@ for chain in "max_colors=32:dither=none" "max_colors=32:dither=sierra2_4a" \
     ffmpeg -v error -y -framerate 10 -i "$frames/%05d.png" \
         -vf "split[a][b];[a]palettegen=$colours[p];[b][p]paletteuse=$dither" "$work/palette.gif"
     took=$(echo "$(now) - $start" | bc -l)
-    printf '%-44s %10d %8s %7.2fs\n' "palettegen $colours, paletteuse $dither" \
+    printf '%-52s %10d %8s %7.2fs\n' "palettegen $colours, paletteuse $dither" \
         "$(stat -c %s "$work/palette.gif")" "$(ssim "$work/palette.gif")" "$took"
 done
 uptime
