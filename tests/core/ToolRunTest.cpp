@@ -408,6 +408,17 @@ TEST_F(DubRunTest, RefusesContainersThatCannotHoldTheStreams) {
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+// A name a line cannot carry is refused before the temporary file is made.
+TEST_F(DubRunTest, RefusesAPathWithADoubleQuoteAndLeavesNothing) {
+    const QString quoted = path(QStringLiteral("new \"mix\".wav"));
+    ASSERT_TRUE(QFile::copy(FAudio, quoted));
+    EXPECT_FALSE(TDubTool(FContext, FPrompt)
+                     .Prepare(FSettings, {FVideo, quoted, "dubbed", TDubBuilder::dfMKV}));
+    ASSERT_EQ(FPrompt.messages.size(), 1);
+    EXPECT_TRUE(FPrompt.messages.first().contains(QStringLiteral("double quote")));
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
 TEST_F(DubRunTest, AMuxTheContainerRefusesFailsAndLeavesNothing) {
     // MP4 cannot hold the WAV's PCM audio.
     const std::optional<TToolPlan> plan = prepare(TDubBuilder::dfMP4, FPrompt);

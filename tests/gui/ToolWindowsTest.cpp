@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,6 +86,32 @@ TEST_F(ToolWindows, VideoToGifFromTheToolsMenu) {
     EXPECT_GT(QFileInfo(path(QStringLiteral("clip.gif"))).size(), 0);
     EXPECT_TRUE(gif->startButton()->isEnabled());
     gif->close();
+    EXPECT_TRUE(FForm->isEnabled());
+}
+
+// While a GIF is made the window stays open; Stop ends the run with no message and nothing left.
+TEST_F(ToolWindows, VideoToGifStopsOnlyWithStop) {
+    const QString clip = makeClip(path(QStringLiteral("clip.mp4")), 4.0, QStringLiteral("640x480"));
+    trigger(QStringLiteral("Video to GIF"));
+    TVideoToGifForm* gif = FForm->videoToGifForm();
+    gif->sourceEdit()->setText(clip);
+    gif->SourceChosen();
+    gif->startButton()->click();
+    ASSERT_TRUE(gif->run().running());
+    const QString workFolder = FCore->folders().FTempFolder;
+    EXPECT_EQ(QDir(workFolder).entryList({QStringLiteral("gif-*")}, QDir::Dirs).size(), 1);
+    gif->close();
+    EXPECT_TRUE(gif->isVisible());
+    EXPECT_TRUE(gif->run().running());
+    gif->stopButton()->click();
+    EXPECT_FALSE(gif->run().running());
+    EXPECT_TRUE(gif->startButton()->isEnabled());
+    EXPECT_FALSE(gif->stopButton()->isEnabled());
+    EXPECT_TRUE(FPrompt.messages.isEmpty()) << FPrompt.messages.join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("clip.gif"))));
+    EXPECT_EQ(QDir(workFolder).entryList({QStringLiteral("gif-*")}, QDir::Dirs), QStringList());
+    gif->close();
+    EXPECT_FALSE(gif->isVisible());
     EXPECT_TRUE(FForm->isEnabled());
 }
 
