@@ -25,13 +25,13 @@ bool TDVDReader::Start(const QString& DVDFolder, const QString& MplayerPath) {
     FCountExtractor = std::make_unique<TDVDTitleCountExtractor>(DVDFolder, MplayerPath);
     connect(FCountExtractor.get(), &TDVDTitleCountExtractor::finished, this,
             &TDVDReader::CountFinished);
-    Q_EMIT progressText(QStringLiteral("Reading title count"));
     if (!FCountExtractor->Start()) {
         FErrorString = FCountExtractor->errorString();
         FCountExtractor.reset();
         return false;
     }
     FReading = true;
+    Q_EMIT progressText(QStringLiteral("Reading title count"));
     return true;
 }
 
@@ -62,6 +62,9 @@ void TDVDReader::StartNextTitle() {
     while (!FStopped && static_cast<int>(FTitles.size()) < FTitleCount) {
         const int number = static_cast<int>(FTitles.size()) + 1;
         Q_EMIT progressText(QStringLiteral("Reading title %1/%2").arg(number).arg(FTitleCount));
+        // A handler of the text may have stopped the read.
+        if (FStopped)
+            break;
         FInfoExtractor = std::make_unique<TDVDTitleInfoExtractor>(FDVDFolder, FMPlayerPath, number);
         connect(FInfoExtractor.get(), &TDVDTitleInfoExtractor::finished, this,
                 &TDVDReader::TitleFinished);
