@@ -1,6 +1,7 @@
 // The command chains of download entries, for each kind of format.
 #include "downloader/DownloadChain.h"
 
+#include "ArgvMatch.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 
@@ -160,9 +161,11 @@ TEST(DownloadChainTest, SubtitleAndCredentials) {
     TDownloadChainSettings settings = settingsFor("/out");
     settings.Credentials = QStringLiteral(" --config-locations \"/tmp/B/c.conf\"");
     const TDownloadChain chain = TDownloadChainBuilder::Build(withSubtitle, 0, settings);
-    EXPECT_TRUE(
-        chain.Steps.at(0).CommandLine.startsWith("  --config-locations \"/tmp/B/c.conf\" -o "));
-    EXPECT_TRUE(chain.Steps.at(0).CommandLine.contains(" -f 0 --write-sub --sub-lang fr -v -c -w"));
+    test::TArgv opening = test::argv(chain.Steps.at(0).CommandLine);
+    opening.resize(3);
+    EXPECT_EQ(opening, (test::TArgv{"--config-locations", "/tmp/B/c.conf", "-o"}));
+    EXPECT_TRUE(test::hasArgs(chain.Steps.at(0).CommandLine,
+                              {"-f", "0", "--write-sub", "--sub-lang", "fr", "-v", "-c", "-w"}));
 }
 
 TEST(DownloadChainTest, UnsafeValuesGetNoCommands) {

@@ -1,5 +1,6 @@
 // The preview window and the trim editor with real MPlayer in a real X server: the picture lands
 // in the panel, delays and trims go back into the source list and into the next command lines.
+#include "ArgvMatch.h"
 #include "BatchBuilderFixture.h"
 #include "platform/MediaInfoLibrary.h"
 #include "player/ClickGauge.h"
@@ -164,10 +165,10 @@ TEST_F(PlayerWindowsTest, TrimEditorStoresTheRangeForTheNextEncode) {
     EXPECT_EQ(entry.StartPosition, start);
     EXPECT_EQ(entry.EndPosition, 6);
     EXPECT_EQ(sources.durationText(0), QStringLiteral("00:00:0%1").arg(6 - start));
-    EXPECT_TRUE(nextLine(enMEncoder)
-                    .contains(QStringLiteral(" -ss %1 -endpos %2").arg(start).arg(6 - start)));
-    EXPECT_TRUE(nextLine(enFFMpeg).contains(
-        QStringLiteral("-ss 00:00:0%1 -t 00:00:0%2").arg(start).arg(6 - start)));
+    EXPECT_TRUE(test::hasArgs(nextLine(enMEncoder), {"-ss", std::to_string(start), "-endpos",
+                                                     std::to_string(6 - start)}));
+    EXPECT_TRUE(test::hasArgs(nextLine(enFFMpeg), {"-ss", "00:00:0" + std::to_string(start), "-t",
+                                                   "00:00:0" + std::to_string(6 - start)}));
 }
 
 TEST(TrimSessionTest, RangeEditsKeepTheInvariant) {
