@@ -114,10 +114,10 @@ TEST_F(PlayerWindowsTest, PreviewDrawsInsideThePanelAndDelaysReachTheNextEncode)
     QTest::qWait(300);
     EXPECT_LT(pictureShare(form.displayPanel()), 0.05);
 
-    EXPECT_TRUE(nextLine(enMEncoder).contains(QLatin1String(" -delay 0.2 ")));
+    EXPECT_TRUE(test::hasArgs(nextLine(enMEncoder), {"-delay", "0.2"}));
     const QString ffmpeg = nextLine(enFFMpeg);
-    EXPECT_TRUE(ffmpeg.contains(QLatin1String("-itsoffset 0.2 ")));
-    EXPECT_EQ(ffmpeg.count(QLatin1String(" -i ")), 2) << ffmpeg.toStdString();
+    EXPECT_TRUE(test::hasArgs(ffmpeg, {"-itsoffset", "0.2"}));
+    EXPECT_EQ(test::argCount(ffmpeg, "-i"), 2) << ffmpeg.toStdString();
     // The volume is kept for the next start.
     EXPECT_EQ(TSettingsFile(settingsFile)
                   .readInteger(QStringLiteral("Options"), QStringLiteral("Player"), -1),
