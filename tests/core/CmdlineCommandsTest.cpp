@@ -121,7 +121,11 @@ TEST_F(CmdlineCommandsTest, JobsWithoutAProgramPrintTheirLineAlone) {
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList printed = lines(result);
     ASSERT_EQ(printed.size(), 3) << result.out.toStdString();
-    EXPECT_TRUE(printed[1].contains(QStringLiteral("ffmpeg\" -y -i \"")));
+    test::TArgv reencode = test::argv(printed[1]);
+    reencode.resize(3);
+    EXPECT_TRUE(QString::fromStdString(reencode.front()).endsWith(QStringLiteral("/ffmpeg")));
+    EXPECT_EQ(reencode.at(1), "-y");
+    EXPECT_EQ(reencode.at(2), "-i");
     EXPECT_TRUE(printed[2].startsWith(QLatin1Char('"') +
                                       test::builtProgram(QStringLiteral("dvdrenametool")) +
                                       QStringLiteral("\" \"")))
