@@ -1,12 +1,14 @@
 // Probe output: FFmpeg's stream list and MPlayer's identify lines. The audio lists stay paired
 // (one label, one FFmpeg index and one extension per audio stream; one id per subtitle track), and
-// a media tag, which both tools print as it is stored, adds no stream and changes no id.
+// a media tag, which both tools print as it is stored, adds no stream and changes no id; where
+// MPlayer lists no more audio ids than FFmpeg lists audio streams, it hides none either.
 //
 // Input: FFmpeg's output, a NUL byte, MPlayer's output, and optionally a NUL byte and the value of
 // a tag to put into both.
 #include "FuzzSupport.h"
 #include "sources/FileInfoExtractor.h"
 
+#include <QSet>
 #include <algorithm>
 
 using namespace brivantor;
@@ -125,8 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ffmpegTagged.isEmpty() || mplayerTagged.isEmpty())
         return 0;
     const TProbeResult tagged = probe(ffmpegTagged, mplayerTagged);
-    // A tag that repeats a real stream's id line can still hide that stream (the probe cannot
-    // tell the two apart); it must never add a stream or change an id.
+    // A tag that repeats a real stream's id line cannot be told from it; the probe then counts
+    // such lines only as far as FFmpeg's streams of that kind leave room. Where MPlayer lists more
+    // ids than that, a repeated one may still be left out; a tag never adds a stream or changes
+    // an id.
     const auto within = [](const auto& part, const auto& whole) {
         return std::all_of(part.cbegin(), part.cend(),
                            [&](const auto& item) { return whole.contains(item); });
@@ -142,5 +146,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(nothingAdded, "a media tag adds no stream and changes no id", [&] {
         return describe(plain) + QStringLiteral("\n--- with the tag:\n") + describe(tagged);
     });
+    QSet<QString> audioIdLines;
+    for (const QString& line : mplayerLines) {
+        if (line.trimmed().startsWith(QLatin1String("ID_AUDIO_ID=")))
+            audioIdLines.insert(line.trimmed());
+    }
+    const bool roomForEveryId = audioIdLines.size() <= plain.audioIndexes.size();
+    require(!roomForEveryId || tagged.audioMencoderIndexes == plain.audioMencoderIndexes,
+            "a media tag hides no audio id that FFmpeg's streams leave room for", [&] {
+                return describe(plain) + QStringLiteral("\n--- with the tag:\n") + describe(tagged);
+            });
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "ArgvMatch.h"
 #include "BatchBuilderFixture.h"
 #include "run/BatchNames.h"
 
@@ -284,8 +285,8 @@ TEST_F(BatchBuilderTest, FFmpegTwoPassChain) {
     ASSERT_EQ(build(), TOutcome::Built);
     const QList<TEncodeJob>& jobs = builder->runnerJobs(0);
     ASSERT_EQ(jobs.size(), 2);
-    EXPECT_TRUE(jobs[0].CommandLine.contains(QStringLiteral(" -pass 1 ")));
-    EXPECT_TRUE(jobs[1].CommandLine.contains(QStringLiteral(" -pass 2 ")));
+    EXPECT_TRUE(test::hasArgs(jobs[0].CommandLine, {"-pass", "1"}));
+    EXPECT_TRUE(test::hasArgs(jobs[1].CommandLine, {"-pass", "2"}));
     EXPECT_EQ(jobs[0].EncodingInformation, QStringLiteral(" 1st pass of 2"));
     EXPECT_EQ(jobs[1].EncodingInformation, QStringLiteral(" 2nd pass of 2"));
     for (const TEncodeJob& job : jobs) {
@@ -374,7 +375,7 @@ TEST_F(BatchBuilderTest, MencoderOggChain) {
     const QString finalFile = out(QStringLiteral("second.avi"));
     const QString temporary = out(QStringLiteral("second_temp.avi"));
     const QString list = core->folders().FTempFolder + QStringLiteral("1.txt");
-    EXPECT_TRUE(jobs[0].CommandLine.contains(QStringLiteral(" -oac  pcm ")));
+    EXPECT_TRUE(test::hasArgs(jobs[0].CommandLine, {"-oac", "pcm"}));
     EXPECT_EQ(jobs[1].CommandLine, QStringLiteral("-y -i ") + q(finalFile) +
                                        QStringLiteral(" -c:v copy -c:a libvorbis -ab 96k ") +
                                        q(temporary));
@@ -410,7 +411,7 @@ TEST_F(BatchBuilderTest, AudioOnlySourceInAMencoderTwoPassBatch) {
     ASSERT_EQ(jobs.size(), 3);
     EXPECT_EQ(jobs[2].ProcessType, TProcessType::ffmpeg);
     EXPECT_EQ(jobs[2].EncodingInformation, QStringLiteral(" Encoding"));
-    EXPECT_TRUE(jobs[2].CommandLine.contains(QStringLiteral(" -vn ")));
+    EXPECT_TRUE(test::hasArgs(jobs[2].CommandLine, {"-vn"}));
     EXPECT_EQ(jobs[2].EncodingOutputFilePath, out(QStringLiteral("song.mp3")));
     // The window keeps the run's two-pass choice.
     EXPECT_TRUE(settings.TwoPass);

@@ -1,3 +1,4 @@
+#include "ArgvMatch.h"
 #include "TestSupport.h"
 #include "app/Branding.h"
 
@@ -80,11 +81,15 @@ TEST_F(CmdlineCommandsTest, PrintsEveryJobAndEncodesNothing) {
     const QStringList printed = lines(result);
     ASSERT_EQ(printed.size(), 1) << result.out.toStdString();
     const QString output = FRoot.filePath(QStringLiteral("out/src/clip one.mp4"));
+    // The program in double quotes, then its arguments.
     EXPECT_TRUE(printed[0].startsWith(QStringLiteral("\"/")));
-    EXPECT_TRUE(printed[0].contains(QStringLiteral("ffmpeg\"  -y ")));
-    EXPECT_TRUE(printed[0].contains(QStringLiteral(" -i \"") + FClip + QStringLiteral("\" ")));
-    EXPECT_TRUE(printed[0].endsWith(QLatin1Char('"') + output + QLatin1Char('"')));
-    EXPECT_TRUE(printed[0].contains(QStringLiteral(" -c:v mpeg4  -b:v 512000 ")));
+    const test::TArgv arguments = test::argv(printed[0]);
+    ASSERT_GE(arguments.size(), 2u);
+    EXPECT_TRUE(QString::fromStdString(arguments.front()).endsWith(QStringLiteral("/ffmpeg")));
+    EXPECT_EQ(arguments.at(1), "-y");
+    EXPECT_TRUE(test::hasArgs(printed[0], {"-i", FClip.toStdString()}));
+    EXPECT_EQ(arguments.back(), output.toStdString());
+    EXPECT_TRUE(test::hasArgs(printed[0], {"-c:v", "mpeg4", "-b:v", "512000"}));
     // The subfolder may be made, the output is not.
     EXPECT_TRUE(QFileInfo(FRoot.filePath(QStringLiteral("out/src"))).isDir());
     EXPECT_FALSE(QFileInfo::exists(output));
@@ -116,7 +121,11 @@ TEST_F(CmdlineCommandsTest, JobsWithoutAProgramPrintTheirLineAlone) {
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList printed = lines(result);
     ASSERT_EQ(printed.size(), 3) << result.out.toStdString();
-    EXPECT_TRUE(printed[1].contains(QStringLiteral("ffmpeg\" -y -i \"")));
+    test::TArgv reencode = test::argv(printed[1]);
+    reencode.resize(3);
+    EXPECT_TRUE(QString::fromStdString(reencode.front()).endsWith(QStringLiteral("/ffmpeg")));
+    EXPECT_EQ(reencode.at(1), "-y");
+    EXPECT_EQ(reencode.at(2), "-i");
     EXPECT_TRUE(printed[2].startsWith(QLatin1Char('"') +
                                       test::builtProgram(QStringLiteral("dvdrenametool")) +
                                       QStringLiteral("\" \"")))
@@ -191,8 +200,11 @@ TEST_F(CmdlineCommandsTest, AProfileIsApplied) {
     const TCliResult result = cli({QStringLiteral("--yes"), QStringLiteral("--profile"),
                                    QStringLiteral("MP3 Audio Only"), FClip});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral(" -vn ")));
-    EXPECT_TRUE(result.out.contains(QStringLiteral("clip one.mp3\"")));
+    const QStringList printed = lines(result);
+    ASSERT_EQ(printed.size(), 1) << result.out.toStdString();
+    EXPECT_TRUE(test::hasArgs(printed[0], {"-vn"}));
+    EXPECT_EQ(test::argv(printed[0]).back(),
+              FRoot.filePath(QStringLiteral("out/src/clip one.mp3")).toStdString());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArgvMatch.h"
 #include "cmdline/CommandLineContext.h"
 #include "settings/ConversionSettings.h"
 #include "settings/ProgramSettings.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace brivantor::test {
 
@@ -55,6 +57,10 @@ protected:
     // 4 logical processors, one process, `files` sources.
     TCommandLineContext context(int files = 1) const {
         return {settings, program, path(QStringLiteral("Data/")), 4, files};
+    }
+    // A path inside the tree as the tool gets it in its arguments.
+    std::string pathArg(const char* relative) const {
+        return path(QLatin1String(relative)).toStdString();
     }
     // `text` with "{R}" replaced by the root of the tree.
     QString withRoot(const char* text) const {

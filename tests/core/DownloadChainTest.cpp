@@ -1,6 +1,7 @@
 // The command chains of download entries, for each kind of format.
 #include "downloader/DownloadChain.h"
 
+#include "ArgvMatch.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 
@@ -53,14 +54,18 @@ TEST(DownloadChainTest, DashVideoIsFetchedWithItsAudioMuxedAndRenamed) {
               "  -o \"/out/Downloaded/%(uploader)s - %(title)s.%(ext)s\" -i --no-playlist "
               "--playlist-start 1 --playlist-end 1 -f 137 -v -c -w --ffmpeg-location "
               "\"/t/ffmpeg\" -- \"https://site.test/watch?v=abc\"");
-    EXPECT_EQ(chain.Steps.at(1).CommandLine.toStdString(),
-              " -o \"/out/Downloaded/%(uploader)s - %(title)s\".m4a -i --no-playlist "
-              "--playlist-start 1 --playlist-end 1 -f 140 -c -w --ffmpeg-location \"/t/ffmpeg\" "
-              "-- \"https://site.test/watch?v=abc\"");
-    EXPECT_EQ(chain.Steps.at(2).CommandLine.toStdString(),
-              " -y -i \"/out/Downloaded/Someone - Clip.mp4\" -i \"/out/Downloaded/Someone - "
-              "Clip.m4a\" -c:a copy -c:v copy \"/out/Downloaded/Someone - Clip_muxed.mp4\"");
-    EXPECT_EQ(chain.Steps.at(3).CommandLine.toStdString(), "\"/t/renametool\" \"/tmp/B/3.txt\"");
+    // The audio's name closes its quotes before the extension; yt-dlp gets one argument.
+    EXPECT_EQ(
+        test::argv(chain.Steps.at(1).CommandLine),
+        (test::TArgv{"-o", "/out/Downloaded/%(uploader)s - %(title)s.m4a", "-i", "--no-playlist",
+                     "--playlist-start", "1", "--playlist-end", "1", "-f", "140", "-c", "-w",
+                     "--ffmpeg-location", "/t/ffmpeg", "--", "https://site.test/watch?v=abc"}));
+    EXPECT_EQ(test::argv(chain.Steps.at(2).CommandLine),
+              (test::TArgv{"-y", "-i", "/out/Downloaded/Someone - Clip.mp4", "-i",
+                           "/out/Downloaded/Someone - Clip.m4a", "-c:a", "copy", "-c:v", "copy",
+                           "/out/Downloaded/Someone - Clip_muxed.mp4"}));
+    EXPECT_EQ(test::argv(chain.Steps.at(3).CommandLine),
+              (test::TArgv{"/t/renametool", "/tmp/B/3.txt"}));
     EXPECT_TRUE(chain.Steps.at(3).ProgramPath.isEmpty());
     EXPECT_EQ(chain.RenameListLines, QStringList({"/out/Downloaded/Someone - Clip.m4a",
                                                   "/out/Downloaded/Someone - Clip.mp4",
@@ -139,17 +144,17 @@ TEST(DownloadChainTest, AudioOnlyEntries) {
     const TDownloadChain m4a =
         TDownloadChainBuilder::Build(entry({kDashAudio}, {"140"}, 0), 0, settings);
     EXPECT_EQ(labels(m4a), QStringList({"[Downloading]", "[Converting]", "[Remuxing]"}));
-    EXPECT_EQ(m4a.Steps.at(2).CommandLine,
-              " -add \"/out/Downloaded/Someone - Clip.m4a\" -new \"/out/Downloaded/Someone - "
-              "Clip.m4a\"");
+    EXPECT_EQ(test::argv(m4a.Steps.at(2).CommandLine),
+              (test::TArgv{"-add", "/out/Downloaded/Someone - Clip.m4a", "-new",
+                           "/out/Downloaded/Someone - Clip.m4a"}));
     EXPECT_EQ(m4a.Steps.at(2).ProgramPath, QStringLiteral("/t/MP4Box"));
 
     const TDownloadChain webm = TDownloadChainBuilder::Build(
         entry({"WEBM, AUDIO, ONLY, DASH, AUDIO, 52K"}, {"249"}, 0), 0, settingsFor("/out"));
     EXPECT_EQ(labels(webm), QStringList({"[Downloading]", "[Extracting audio]"}));
-    EXPECT_EQ(webm.Steps.at(1).CommandLine,
-              " -y -i \"/out/Downloaded/Someone - Clip.webm\" -vn -f ogg \"/out/Downloaded/Someone "
-              "- Clip.ogg\"");
+    EXPECT_EQ(test::argv(webm.Steps.at(1).CommandLine),
+              (test::TArgv{"-y", "-i", "/out/Downloaded/Someone - Clip.webm", "-vn", "-f", "ogg",
+                           "/out/Downloaded/Someone - Clip.ogg"}));
     EXPECT_EQ(webm.FilesToCheck, QStringList({"/out/Downloaded/Someone - Clip.webm",
                                               "/out/Downloaded/Someone - Clip.ogg"}));
 }
@@ -160,9 +165,11 @@ TEST(DownloadChainTest, SubtitleAndCredentials) {
     TDownloadChainSettings settings = settingsFor("/out");
     settings.Credentials = QStringLiteral(" --config-locations \"/tmp/B/c.conf\"");
     const TDownloadChain chain = TDownloadChainBuilder::Build(withSubtitle, 0, settings);
-    EXPECT_TRUE(
-        chain.Steps.at(0).CommandLine.startsWith("  --config-locations \"/tmp/B/c.conf\" -o "));
-    EXPECT_TRUE(chain.Steps.at(0).CommandLine.contains(" -f 0 --write-sub --sub-lang fr -v -c -w"));
+    test::TArgv opening = test::argv(chain.Steps.at(0).CommandLine);
+    opening.resize(3);
+    EXPECT_EQ(opening, (test::TArgv{"--config-locations", "/tmp/B/c.conf", "-o"}));
+    EXPECT_TRUE(test::hasArgs(chain.Steps.at(0).CommandLine,
+                              {"-f", "0", "--write-sub", "--sub-lang", "fr", "-v", "-c", "-w"}));
 }
 
 TEST(DownloadChainTest, UnsafeValuesGetNoCommands) {

@@ -1,5 +1,6 @@
 // brivantor-cli inspect, playlist and download as a user runs them, against a real HTTP server
 // on 127.0.0.1, in a home of its own.
+#include "ArgvMatch.h"
 #include "MediaServer.h"
 #include "TestSupport.h"
 
@@ -87,10 +88,11 @@ TEST_F(DownloaderCliTest, PrintShowsEveryCommandAndRunsNothing) {
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList lines = result.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << result.out.toStdString();
-    EXPECT_TRUE(lines.at(0).contains(" -f 0 -v -c -w"));
-    EXPECT_TRUE(lines.at(1).contains(" -f 1 -c -w"));
-    EXPECT_TRUE(lines.at(2).contains(" -c:a copy -c:v copy "));
-    EXPECT_TRUE(lines.at(3).contains("renametool\" \""));
+    EXPECT_TRUE(test::hasArgs(lines.at(0), {"-f", "0", "-v", "-c", "-w"}));
+    EXPECT_TRUE(test::hasArgs(lines.at(1), {"-f", "1", "-c", "-w"}));
+    EXPECT_TRUE(test::hasArgs(lines.at(2), {"-c:a", "copy", "-c:v", "copy"}));
+    EXPECT_TRUE(QString::fromStdString(test::argv(lines.at(3)).front())
+                    .endsWith(QStringLiteral("/renametool")));
     EXPECT_TRUE(lines.at(0).contains("--config-locations"));
     EXPECT_FALSE(result.out.contains("secret-pw"));
     EXPECT_FALSE(QDir(path("Out/Downloaded")).exists());

@@ -1,13 +1,14 @@
 // Runs the lines the builders make with the installed FFmpeg, MEncoder and the helpers beside the
 // program on tiny clips (160x120, one or two seconds), through the same job chains "Encode"
-// builds, and checks that every expected output plays for the expected time. Slow on purpose:
-// select it with `ctest -R EncodeMatrix`, leave it out with `ctest -E EncodeMatrix`.
+// builds, and checks that every expected output plays for the expected time, with the codecs,
+// frame, rates, channels and level the row chose. One test per row, so ctest spreads them and a
+// failing row hides none of the others. Slow on purpose: select it with `ctest -R EncodeMatrix`,
+// leave it out with `ctest -E EncodeMatrix`.
 #include "BatchBuilderFixture.h"
+#include "EncodeMatrixRows.h"
 #include "cmdline/DownloadConvertCommand.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/MediaInfoLibrary.h"
-#include "settings/Profile.h"
-#include "settings/SettingsFile.h"
 #include "sources/FileInfoExtractor.h"
 #include "sources/SourceAdder.h"
 
@@ -24,34 +25,8 @@ using namespace brivantor;
 
 namespace {
 
-using TChoose = std::function<void(ConversionSettings&, ProgramSettings&)>;
-
-// What the chosen filters and audio pieces must have done to the output; -1 (false) unchecked.
-struct TEffects {
-    int width = -1;
-    int height = -1;
-    double frameRate = -1;
-    int sampleRate = -1;
-    int channels = -1;
-    bool quieter = false; // the volume filter lowered the level against the source
-};
-
-struct TMatrixCase {
-    const char* name;
-    const char* source; // a key of the clips made for the suite
-    TChoose choose;
-    double duration;         // seconds the output should play
-    const char* videoCodec;  // the final output's video codec; "" for none
-    const char* audioCodec;  // the final output's audio codec; "" for none
-    int subtitlePixels = -1; // bright pixels a burnt-in subtitle leaves in frame 12, -1 unchecked
-    double tolerance = 0.35; // seconds the duration may be off
-    TEffects effects{};
-};
-
-TMatrixCase expecting(TMatrixCase c, const TEffects& effects) {
-    c.effects = effects;
-    return c;
-}
+using test::TEffects;
+using test::TMatrixCase;
 
 struct TProbeResult {
     bool ok = false;
@@ -298,32 +273,28 @@ protected:
         return bright;
     }
 
-    void check(const std::vector<TMatrixCase>& cases) {
-        for (const TMatrixCase& c : cases) {
-            SCOPED_TRACE(c.name);
-            const QStringList outputs = run(c);
-            ASSERT_EQ(outputs.size(), 1);
-            const QString& output = outputs.first();
-            ASSERT_TRUE(QFileInfo(output).size() > 0) << output.toStdString();
-            const TProbeResult probe = probeOutput(output);
-            EXPECT_TRUE(probe.ok) << probe.error.toStdString();
-            EXPECT_NEAR(probe.duration, c.duration, c.tolerance) << output.toStdString();
-            EXPECT_EQ(probe.videoCodec, QLatin1String(c.videoCodec)) << output.toStdString();
-            EXPECT_EQ(probe.audioCodec, QLatin1String(c.audioCodec)) << output.toStdString();
-            checkEffects(c, probe, output);
-            if (c.subtitlePixels >= 0) {
-                const std::optional<int> bright = brightPixels(output);
-                ASSERT_TRUE(bright.has_value()) << "no frame 12 in " << output.toStdString();
-                if (c.subtitlePixels == 0)
-                    EXPECT_EQ(*bright, 0);
-                else
-                    EXPECT_GE(*bright, c.subtitlePixels);
-            }
-            for (const QString& temporary : core->FTempFilesToDelete) {
-                if (!temporary.endsWith(QLatin1Char('/')) &&
-                    !temporary.endsWith(QLatin1String(".txt")))
-                    EXPECT_TRUE(QFileInfo::exists(temporary)) << temporary.toStdString();
-            }
+    void check(const TMatrixCase& c) {
+        const QStringList outputs = run(c);
+        ASSERT_EQ(outputs.size(), 1);
+        const QString& output = outputs.first();
+        ASSERT_TRUE(QFileInfo(output).size() > 0) << output.toStdString();
+        const TProbeResult probe = probeOutput(output);
+        EXPECT_TRUE(probe.ok) << probe.error.toStdString();
+        EXPECT_NEAR(probe.duration, c.duration, c.tolerance) << output.toStdString();
+        EXPECT_EQ(probe.videoCodec, QLatin1String(c.videoCodec)) << output.toStdString();
+        EXPECT_EQ(probe.audioCodec, QLatin1String(c.audioCodec)) << output.toStdString();
+        checkEffects(c, probe, output);
+        if (c.subtitlePixels >= 0) {
+            const std::optional<int> bright = brightPixels(output);
+            ASSERT_TRUE(bright.has_value()) << "no frame 12 in " << output.toStdString();
+            if (c.subtitlePixels == 0)
+                EXPECT_EQ(*bright, 0);
+            else
+                EXPECT_GE(*bright, c.subtitlePixels);
+        }
+        for (const QString& temporary : core->FTempFilesToDelete) {
+            if (!temporary.endsWith(QLatin1Char('/')) && !temporary.endsWith(QLatin1String(".txt")))
+                EXPECT_TRUE(QFileInfo::exists(temporary)) << temporary.toStdString();
         }
     }
 
@@ -333,395 +304,95 @@ protected:
 
 QTemporaryDir* EncodeMatrixTest::FClips = nullptr;
 
-// A setter for the common choices: encoder, video, audio, container.
-TChoose codecs(int encoder, int video, int audio, int container, const TChoose& more = {}) {
-    return [=](ConversionSettings& s, ProgramSettings& p) {
-        s.EncoderIndex = encoder;
-        s.VideoCodecIndex = video;
-        s.AudioCodecIndex = audio;
-        s.ContainerIndex = container;
-        s.VideoSizeIndex = 0;
-        if (more)
-            more(s, p);
-    };
+class EncodeMatrixRow : public EncodeMatrixTest,
+                        public ::testing::WithParamInterface<TMatrixCase> {};
+
+TEST_P(EncodeMatrixRow, EncodesAndPlays) {
+    check(GetParam());
 }
 
-void twoPass(ConversionSettings& s, ProgramSettings&) {
-    s.TwoPass = true;
+std::string rowName(const ::testing::TestParamInfo<TMatrixCase>& info) {
+    return test::rowName(info.param);
 }
 
-// The advanced x264 choices both encoders' rows try: CRF with a comma, profile, preset, tune
-// and level.
-void x264Options(ConversionSettings& s, ProgramSettings&) {
-    s.X264Advanced = s.X264UseCRF = true;
-    s.X264CRF = QStringLiteral("28,5");
-    s.X264ProfileIndex = 2;
-    s.X264PresetIndex = 1;
-    s.X264TuneIndex = 8;
-    s.X264LevelIndex = 13;
-}
-
-// What `filterPieces` does to the 160x120 clip: cropped to 120x100, scaled to 160x112, turned a
-// quarter (112x160), 15 frames a second, mono at 22050 Hz, quieter.
-const TEffects kFilterEffects{112, 160, 15, 22050, 1, true};
-// MEncoder's "-channels 1" leaves this clip's MP3 in stereo (a fault of the line, not yet mended).
-const TEffects kMencoderFilterEffects{112, 160, 15, 22050, -1, true};
-
-// The filters and audio pieces both encoders' rows switch on; each row adds its encoder's
-// volume, deinterlacer and custom options.
-void filterPieces(ConversionSettings& s) {
-    s.Crop = true;
-    s.CropW = QStringLiteral("120");
-    s.CropH = QStringLiteral("100");
-    s.CropX = s.CropY = QStringLiteral("4");
-    s.VideoSizeListChange(1);
-    s.RotateMode = 2;
-    s.EnableDeint = true;
-    s.VideoFPSIndex = 4;
-    s.VideoAspectIndex = 2;
-    s.EnableVolume = true;
-    s.AudioSampleRateIndex = 3;
-    s.AudioChannelsIndex = 0;
-}
-
-TEST_F(EncodeMatrixTest, FFmpegVideoAudioAndContainerRows) {
-    const int ff = enFFMpeg;
-    const auto rate = [](int row) {
-        return [row](ConversionSettings& s, ProgramSettings&) { s.AudioSampleRateIndex = row; };
-    };
-    check({
-        {"ff mpeg1 mp2 mpeg", "src", codecs(ff, vcMpeg1, acMp2, ctMPEG), 1, "mpeg1video", "mp2"},
-        {"ff mpeg2 mp2 mpeg", "src", codecs(ff, vcMpeg2, acMp2, ctMPEG), 1, "mpeg2video", "mp2"},
-        {"ff xvid mp3 avi", "src", codecs(ff, vcXvid, acMp3, ctAVI), 1, "mpeg4", "mp3"},
-        {"ff mpeg4 aac mp4", "src", codecs(ff, vcMpeg4, acAAC, ctMP4), 1, "mpeg4", "aac"},
-        {"ff h264 aac mp4", "src", codecs(ff, vcH264, acAAC, ctMP4), 1, "h264", "aac"},
-        {"ff flv mp3 flv", "src", codecs(ff, vcFLV, acMp3, ctFLV), 1, "flv1", "mp3"},
-        {"ff wmv wmav2 wmv", "src", codecs(ff, vcWMV, acWmav2, ctWMV), 1, "wmv2", "wmav2"},
-        {"ff vp8 vorbis webm", "src", codecs(ff, vcVP8, acOggVorbis, ctWEBM), 1, "vp8", "vorbis"},
-        {"ff huffyuv wav avi", "src", codecs(ff, vcHuffyuv, acWAV, ctAVI), 1, "huffyuv",
-         "pcm_alaw"},
-        {"ff prores wav mov", "src", codecs(ff, vcProRes, acWAV, ctMOV), 1, "prores", "pcm_alaw"},
-        {"ff copy copy mkv", "src", codecs(ff, vcDirectCopy, acDirectCopy, ctMKV), 1, "mpeg4",
-         "mp3"},
-        {"ff x265 aac mp4", "src", codecs(ff, vcX265, acAAC, ctMP4), 1, "hevc", "aac"},
-        {"ff none mp3", "src", codecs(ff, vcNone, acMp3, ctMP4), 1, "", "mp3"},
-        {"ff none copy", "src", codecs(ff, vcNone, acDirectCopy, ctMP4), 1, "", "mp3"},
-        {"ff mpeg4 ac3 mkv", "src", codecs(ff, vcMpeg4, acAC3, ctMKV), 1, "mpeg4", "ac3"},
-        {"ff mpeg4 opus mkv", "src", codecs(ff, vcMpeg4, acOpus, ctMKV, rate(6)), 1, "mpeg4",
-         "opus"},
-        {"ff mpeg4 flac mkv", "src", codecs(ff, vcMpeg4, acFlac, ctMKV), 1, "mpeg4", "flac"},
-        {"ff mpeg4 vorbis mkv", "src", codecs(ff, vcMpeg4, acOggVorbis, ctMKV), 1, "mpeg4",
-         "vorbis"},
-        {"ff mpeg4 none mov", "src", codecs(ff, vcMpeg4, acNone, ctMOV), 1, "mpeg4", ""},
-        {"ff mpeg4 aac 3gp", "src", codecs(ff, vcMpeg4, acAAC, ct3GP), 1, "mpeg4", "aac"},
-        {"ff none speex", "src", codecs(ff, vcNone, acSpeex, ctMP4, rate(2)), 1, "", "speex"},
-        {"ff audio-only source mp3", "song", codecs(ff, vcXvid, acMp3, ctAVI), 1, "", "mp3"},
-        {"ff audio-only source flac", "song", codecs(ff, vcXvid, acFlac, ctAVI), 1, "", "flac"},
-    });
-}
-
-TEST_F(EncodeMatrixTest, FFmpegPassesTrimmingAndFilters) {
-    const int ff = enFFMpeg;
-    check({
-        {"ff reference lines two pass", "src",
-         codecs(ff, vcH264, acAAC, ctMP4,
-                [](ConversionSettings& s, ProgramSettings&) {
-                    s.TwoPass = true;
-                    s.VideoSizeListChange(4);
-                }),
-         1, "h264", "aac"},
-        {"ff xvid two pass", "src", codecs(ff, vcXvid, acMp3, ctAVI, twoPass), 1, "mpeg4", "mp3"},
-        {"ff vp8 two pass", "src", codecs(ff, vcVP8, acOggVorbis, ctWEBM, twoPass), 1, "vp8",
-         "vorbis"},
-        {"ff mpeg2 two pass", "src", codecs(ff, vcMpeg2, acMp2, ctMPEG, twoPass), 1, "mpeg2video",
-         "mp2"},
-        {"ff trimmed", "long",
-         codecs(ff, vcMpeg4, acMp3, ctAVI,
-                [](ConversionSettings&, ProgramSettings& p) { p.DontTrim = false; }),
-         1, "mpeg4", "mp3"},
-        {"ff x264 options and crf", "src", codecs(ff, vcH264, acAAC, ctMKV, x264Options), 1, "h264",
-         "aac"},
-        {"ff x265 preset", "src",
-         codecs(ff, vcX265, acAAC, ctMKV,
-                [](ConversionSettings& s, ProgramSettings&) {
-                    s.X265Advanced = true;
-                    s.X265PresetIndex = 1;
-                }),
-         1, "hevc", "aac"},
-        expecting({"ff filters and audio pieces", "src",
-                   codecs(ff, vcMpeg4, acMp3, ctAVI,
-                          [](ConversionSettings& s, ProgramSettings&) {
-                              filterPieces(s);
-                              s.VolumeFFmpeg = 50;
-                              s.CustomFFmpegVideoOn = s.CustomFFmpegAudioOn = true;
-                              s.CustomFFmpegVideo = QStringLiteral("-g 10");
-                              s.CustomFFmpegAudio = QStringLiteral("-cutoff 15000");
-                              s.CustomFFmpegCommand = QStringLiteral("-map_metadata -1");
-                          }),
-                   1, "mpeg4", "mp3"},
-                  kFilterEffects),
-        {"ff force aspect", "src",
-         codecs(ff, vcMpeg4, acMp3, ctAVI,
-                [](ConversionSettings& s, ProgramSettings&) {
-                    s.VideoSizeListChange(4);
-                    s.ForceAspect = true;
-                }),
-         1, "mpeg4", "mp3"},
-        {"ff constant bitrate mpeg", "src",
-         codecs(ff, vcMpeg2, acMp2, ctMPEG,
-                [](ConversionSettings& s, ProgramSettings&) { s.VideoCBR = true; }),
-         1, "mpeg2video", "mp2"},
-        {"ff constant bitrate mp4", "src",
-         codecs(ff, vcH264, acAAC, ctMP4,
-                [](ConversionSettings& s, ProgramSettings&) { s.VideoCBR = true; }),
-         1, "h264", "aac"},
-        {"ff prores profile", "src",
-         codecs(ff, vcProRes, acWAV, ctMOV,
-                [](ConversionSettings& s, ProgramSettings&) {
-                    s.ProResProfileIndex = 3;
-                    s.ProResQuality = 20;
-                }),
-         1, "prores", "pcm_alaw"},
-    });
-}
-
-TEST_F(EncodeMatrixTest, MencoderVideoAudioAndContainerRows) {
-    const int me = enMEncoder;
-    check({
-        // MEncoder's MPEG muxer writes nothing for a clip of two seconds or less, and leaves out
-        // the last few tenths of a second of longer ones.
-        {"me mpeg1 mp3 mpeg", "long", codecs(me, vcMpeg1, acMp3, ctMPEG), 3, "mpeg1video", "mp3",
-         -1, 0.6},
-        {"me mpeg2 mp2 mpeg", "long", codecs(me, vcMpeg2, acMp2, ctMPEG), 3, "mpeg2video", "mp2",
-         -1, 0.6},
-        {"me xvid mp3 avi", "src", codecs(me, vcXvid, acMp3, ctAVI), 1, "mpeg4", "mp3"},
-        {"me mpeg4 wav avi", "src", codecs(me, vcMpeg4, acWAV, ctAVI), 1, "mpeg4", "pcm_s16le"},
-        {"me h264 mp3 mkv", "src", codecs(me, vcH264, acMp3, ctMKV), 1, "h264", "mp3"},
-        {"me flv mp3 flv", "src", codecs(me, vcFLV, acMp3, ctFLV), 1, "flv1", "mp3"},
-        {"me wmv wmav2 wmv", "src", codecs(me, vcWMV, acWmav2, ctWMV), 1, "wmv2", "wmav2"},
-        {"me huffyuv wav avi", "src", codecs(me, vcHuffyuv, acWAV, ctAVI), 1, "ffvhuff",
-         "pcm_s16le"},
-        {"me mpeg4 mp3 mov", "src", codecs(me, vcMpeg4, acMp3, ctMOV), 1, "mpeg4", "mp3"},
-        {"me mpeg4 flac mkv", "src", codecs(me, vcMpeg4, acFlac, ctMKV), 1, "mpeg4", "flac"},
-        {"me mpeg4 none 3gp", "src", codecs(me, vcMpeg4, acNone, ct3GP), 1, "mpeg4", ""},
-        {"me mpeg4 mp2 avi", "src", codecs(me, vcMpeg4, acMp2, ctAVI), 1, "mpeg4", "mp2"},
-        {"me audio-only source", "song", codecs(me, vcXvid, acMp3, ctAVI, twoPass), 1, "", "mp3"},
-    });
-}
-
-TEST_F(EncodeMatrixTest, MencoderChains) {
-    const int me = enMEncoder;
-    check({
-        {"me vp8 ogg chain webm", "src", codecs(me, vcVP8, acOggVorbis, ctWEBM), 1, "vp8",
-         "vorbis"},
-        {"me xvid ogg chain avi", "src", codecs(me, vcXvid, acOggVorbis, ctAVI), 1, "mpeg4",
-         "vorbis"},
-        {"me xvid mp4 chain", "src", codecs(me, vcXvid, acMp3, ctMP4), 1, "mpeg4", "mp3"},
-        {"me mpeg4 mp4 chain", "src", codecs(me, vcMpeg4, acMp3, ctMP4), 1, "mpeg4", "mp3"},
-        {"me h264 mp4 chain", "src", codecs(me, vcH264, acMp3, ctMP4), 1, "h264", "mp3"},
-        {"me mp4 chain without audio", "src", codecs(me, vcMpeg4, acNone, ctMP4), 1, "mpeg4", ""},
-        {"me mp4 chain then ogg", "src", codecs(me, vcMpeg4, acOggVorbis, ctMP4), 1, "mpeg4",
-         "vorbis"},
-    });
-}
-
-// A source of 161x121 with its size kept: the encoders that need even dimensions get the frame
-// rounded down to 160x120, the others the frame as it is.
-const TEffects kOddFrame{161, 121};
-const TEffects kEvenFrame{160, 120};
-
-TEST_F(EncodeMatrixTest, OddSizedSourceWithEveryVideoRow) {
-    const int ff = enFFMpeg;
-    const int me = enMEncoder;
-    check({
-        expecting(
-            {"odd ff mpeg1", "odd", codecs(ff, vcMpeg1, acMp2, ctMPEG), 1, "mpeg1video", "mp2"},
-            kOddFrame),
-        expecting(
-            {"odd ff mpeg2", "odd", codecs(ff, vcMpeg2, acMp2, ctMPEG), 1, "mpeg2video", "mp2"},
-            kOddFrame),
-        expecting({"odd ff xvid", "odd", codecs(ff, vcXvid, acMp3, ctAVI), 1, "mpeg4", "mp3"},
-                  kEvenFrame),
-        expecting({"odd ff mpeg4", "odd", codecs(ff, vcMpeg4, acMp3, ctAVI), 1, "mpeg4", "mp3"},
-                  kOddFrame),
-        expecting({"odd ff h264", "odd", codecs(ff, vcH264, acAAC, ctMP4), 1, "h264", "aac"},
-                  kEvenFrame),
-        expecting({"odd ff flv", "odd", codecs(ff, vcFLV, acMp3, ctFLV), 1, "flv1", "mp3"},
-                  kOddFrame),
-        expecting({"odd ff wmv", "odd", codecs(ff, vcWMV, acWmav2, ctWMV), 1, "wmv2", "wmav2"},
-                  kEvenFrame),
-        expecting({"odd ff vp8", "odd", codecs(ff, vcVP8, acOggVorbis, ctWEBM), 1, "vp8", "vorbis"},
-                  kOddFrame),
-        expecting({"odd ff huffyuv", "odd", codecs(ff, vcHuffyuv, acWAV, ctAVI), 1, "huffyuv",
-                   "pcm_alaw"},
-                  kEvenFrame),
-        expecting(
-            {"odd ff prores", "odd", codecs(ff, vcProRes, acWAV, ctMOV), 1, "prores", "pcm_alaw"},
-            kEvenFrame),
-        expecting({"odd ff x265", "odd", codecs(ff, vcX265, acAAC, ctMP4), 1, "hevc", "aac"},
-                  kEvenFrame),
-        expecting(
-            {"odd me mpeg1", "odd", codecs(me, vcMpeg1, acMp3, ctAVI), 1, "mpeg1video", "mp3"},
-            kOddFrame),
-        expecting(
-            {"odd me mpeg2", "odd", codecs(me, vcMpeg2, acMp3, ctAVI), 1, "mpeg2video", "mp3"},
-            kOddFrame),
-        expecting({"odd me xvid", "odd", codecs(me, vcXvid, acMp3, ctAVI), 1, "mpeg4", "mp3"},
-                  kEvenFrame),
-        expecting({"odd me mpeg4", "odd", codecs(me, vcMpeg4, acMp3, ctAVI), 1, "mpeg4", "mp3"},
-                  kOddFrame),
-        expecting({"odd me h264", "odd", codecs(me, vcH264, acMp3, ctMKV), 1, "h264", "mp3"},
-                  kEvenFrame),
-        expecting({"odd me flv", "odd", codecs(me, vcFLV, acMp3, ctFLV), 1, "flv1", "mp3"},
-                  kOddFrame),
-        expecting({"odd me wmv", "odd", codecs(me, vcWMV, acWmav2, ctWMV), 1, "wmv2", "wmav2"},
-                  kEvenFrame),
-        expecting({"odd me vp8", "odd", codecs(me, vcVP8, acOggVorbis, ctWEBM), 1, "vp8", "vorbis"},
-                  kOddFrame),
-        expecting({"odd me huffyuv", "odd", codecs(me, vcHuffyuv, acWAV, ctAVI), 1, "ffvhuff",
-                   "pcm_s16le"},
-                  kEvenFrame),
-    });
-}
-
-TEST_F(EncodeMatrixTest, MencoderPassesTrimmingFiltersAndSubtitles) {
-    const int me = enMEncoder;
-    const auto subtitles = [](bool keepStyles) {
-        return [keepStyles](ConversionSettings& s, ProgramSettings& p) {
-            s.EnableSubtitles = true;
-            p.KeepSSAStyles = keepStyles;
-        };
-    };
-    check({
-        {"me reference lines two pass", "gray",
-         codecs(me, vcXvid, acMp3, ctAVI,
-                [](ConversionSettings& s, ProgramSettings& p) {
-                    s.TwoPass = true;
-                    s.EnableSubtitles = true;
-                    s.VideoSizeListChange(4);
-                    p.SubtitleCodePageIndex = 0;
-                }),
-         1, "mpeg4", "mp3", 20},
-        {"me mpeg4 two pass", "src", codecs(me, vcMpeg4, acMp3, ctAVI, twoPass), 1, "mpeg4", "mp3"},
-        {"me h264 two pass", "src", codecs(me, vcH264, acMp3, ctAVI, twoPass), 1, "h264", "mp3"},
-        {"me trimmed", "long",
-         codecs(me, vcMpeg4, acMp3, ctAVI,
-                [](ConversionSettings&, ProgramSettings& p) { p.DontTrim = false; }),
-         1, "mpeg4", "mp3"},
-        {"me x264 options and crf", "src", codecs(me, vcH264, acMp3, ctAVI, x264Options), 1, "h264",
-         "mp3"},
-        expecting({"me filters and audio pieces", "src",
-                   codecs(me, vcMpeg4, acMp3, ctAVI,
-                          [](ConversionSettings& s, ProgramSettings&) {
-                              filterPieces(s);
-                              s.DeintMethodIndex = 3;
-                              s.VolumeMEncoder = -6;
-                              s.CustomMEncoderVideoOn = s.CustomMEncoderAudioOn = true;
-                              s.CustomMEncoderVideo = QStringLiteral("mbd=2");
-                              s.CustomMEncoderAudio = QStringLiteral("q=2");
-                              s.CustomMEncoderCommand = QStringLiteral("-noodml");
-                          }),
-                   1, "mpeg4", "mp3"},
-                  kMencoderFilterEffects),
-        {"me lavcdeint", "src",
-         codecs(me, vcMpeg4, acMp3, ctAVI,
-                [](ConversionSettings& s, ProgramSettings&) {
-                    s.EnableDeint = true;
-                    s.DeintMethodIndex = 8;
-                }),
-         1, "mpeg4", "mp3"},
-        {"me kerndeint and scale", "src",
-         codecs(me, vcMpeg4, acMp3, ctAVI,
-                [](ConversionSettings& s, ProgramSettings&) {
-                    s.EnableDeint = true;
-                    s.DeintMethodIndex = 7;
-                    s.VideoSizeListChange(4);
-                    s.ForceAspect = true;
-                }),
-         1, "mpeg4", "mp3"},
-        {"me no subtitles", "gray", codecs(me, vcMpeg4, acMp3, ctAVI), 1, "mpeg4", "mp3", 0},
-        {"me subtitle file", "gray", codecs(me, vcMpeg4, acMp3, ctAVI, subtitles(true)), 1, "mpeg4",
-         "mp3", 20},
-        {"me styled subtitle file", "styled", codecs(me, vcMpeg4, acMp3, ctAVI, subtitles(true)), 1,
-         "mpeg4", "mp3", 20},
-        {"me styled file with a font", "styled",
-         codecs(me, vcMpeg4, acMp3, ctAVI, subtitles(false)), 1, "mpeg4", "mp3", 20},
-        {"me embedded subtitle", "embedded", codecs(me, vcMpeg4, acMp3, ctAVI, subtitles(true)), 1,
-         "mpeg4", "mp3", 10},
-    });
-}
-
-// Where a profile starts from: the values of a profile file without keys and those of the
-// editor's "Reset Values" must encode with the encoder they name, at the size they show.
-TEST_F(EncodeMatrixTest, ProfileDefaultsEncodeAtTheSizeTheyShow) {
-    const auto apply = [](const TProfile& profile) {
-        return [profile](ConversionSettings& s, ProgramSettings&) { profile.ApplyTo(s); };
-    };
-    // The frame the profile's size row names.
-    const auto shownSize = [](const TProfile& profile) {
-        const QStringList sides = profile.VideoSize.split(QLatin1Char('x'));
-        return TEffects{sides.value(0).toInt(), sides.value(1).toInt()};
-    };
-    TProfile empty;
-    empty.Read(TSettingsFile(path(QStringLiteral("no such profile.pdo"))));
-    TProfile reset;
-    reset.ResetValues();
-    check({
-        expecting({"empty profile", "src", apply(empty), 1, "mpeg4", "mp3"}, shownSize(empty)),
-        expecting({"reset profile", "src", apply(reset), 1, "mpeg4", "mp3"}, shownSize(reset)),
-    });
-}
+INSTANTIATE_TEST_SUITE_P(FFmpegCodecs, EncodeMatrixRow,
+                         ::testing::ValuesIn(test::FFmpegCodecRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(FFmpegPassesAndFilters, EncodeMatrixRow,
+                         ::testing::ValuesIn(test::FFmpegPassAndFilterRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(MencoderCodecs, EncodeMatrixRow,
+                         ::testing::ValuesIn(test::MencoderCodecRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(MencoderChains, EncodeMatrixRow,
+                         ::testing::ValuesIn(test::MencoderChainRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(OddSizedSource, EncodeMatrixRow,
+                         ::testing::ValuesIn(test::OddSizedSourceRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(MencoderPassesFiltersAndSubtitles, EncodeMatrixRow,
+                         ::testing::ValuesIn(test::MencoderPassFilterAndSubtitleRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(ProfileDefaults, EncodeMatrixRow,
+                         ::testing::ValuesIn(test::ProfileDefaultRows()), rowName);
 
 // The conversion of downloaded files writes its own line; FFmpeg must take it as it stands.
-TEST_F(EncodeMatrixTest, DownloadConversionLinesPlay) {
-    const struct {
-        const char* name;
-        TChoose choose;
-        const char* videoCodec;
-        const char* audioCodec;
-    } cases[] = {
-        {"download defaults",
-         [](ConversionSettings& s, ProgramSettings&) { s.VideoCodecIndex = vcH264; }, "h264",
-         "mp3"},
-        {"download crf with a comma",
-         [](ConversionSettings& s, ProgramSettings&) {
-             s.VideoCodecIndex = vcH264;
-             s.X264Advanced = s.X264UseCRF = true;
-             s.X264CRF = QStringLiteral("20,5");
-             s.X264PresetIndex = 7;
-             s.VideoAspectIndex = 2;
-             s.VideoFPSIndex = 7;
-             s.CustomFFmpegVideoOn = true;
-             s.CustomFFmpegVideo = QStringLiteral("-g 50");
-             s.CustomFFmpegCommand = QStringLiteral("-map_metadata -1");
-         },
-         "h264", "mp3"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        settings = ConversionSettings();
-        settings.OutputFolder = path(QStringLiteral("Out/") + QLatin1String(c.name));
-        settings.ContainerIndex = ctMP4;
-        settings.AudioCodecIndex = acMp3;
-        c.choose(settings, program);
-        const QString downloaded = settings.OutputFolder + QStringLiteral("/Downloaded/Clip.mkv");
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(downloaded).path()));
-        ASSERT_TRUE(QFile::copy(FClips->filePath(QStringLiteral("src/src.mkv")), downloaded));
-        QString error;
-        const QString line =
-            TDownloadConvertCommand::CreateDownloadConvertCMD(settings, downloaded, &error);
-        ASSERT_FALSE(line.isEmpty()) << error.toStdString();
-        TEncodeJob job;
-        job.ProcessPath = core->tools().FFFMpegPath;
-        job.CommandLine = line;
-        runJob(job);
-        const QString output = TDownloadConvertCommand::OutputFile(settings, downloaded);
-        const TProbeResult probe = probeOutput(output);
-        EXPECT_TRUE(probe.ok) << probe.error.toStdString();
-        EXPECT_NEAR(probe.duration, 1, 0.35) << output.toStdString();
-        EXPECT_EQ(probe.videoCodec, QLatin1String(c.videoCodec));
-        EXPECT_EQ(probe.audioCodec, QLatin1String(c.audioCodec));
-    }
+struct TDownloadCase {
+    const char* name;
+    test::TChoose choose;
+    const char* videoCodec;
+    const char* audioCodec;
+};
+
+void PrintTo(const TDownloadCase& c, std::ostream* stream) {
+    *stream << c.name;
 }
+
+class EncodeMatrixDownload : public EncodeMatrixTest,
+                             public ::testing::WithParamInterface<TDownloadCase> {};
+
+TEST_P(EncodeMatrixDownload, ConversionLinePlays) {
+    const TDownloadCase& c = GetParam();
+    settings = ConversionSettings();
+    settings.OutputFolder = path(QStringLiteral("Out/") + QLatin1String(c.name));
+    settings.ContainerIndex = ctMP4;
+    settings.AudioCodecIndex = acMp3;
+    c.choose(settings, program);
+    const QString downloaded = settings.OutputFolder + QStringLiteral("/Downloaded/Clip.mkv");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(downloaded).path()));
+    ASSERT_TRUE(QFile::copy(FClips->filePath(QStringLiteral("src/src.mkv")), downloaded));
+    QString error;
+    const QString line =
+        TDownloadConvertCommand::CreateDownloadConvertCMD(settings, downloaded, &error);
+    ASSERT_FALSE(line.isEmpty()) << error.toStdString();
+    TEncodeJob job;
+    job.ProcessPath = core->tools().FFFMpegPath;
+    job.CommandLine = line;
+    runJob(job);
+    const QString output = TDownloadConvertCommand::OutputFile(settings, downloaded);
+    const TProbeResult probe = probeOutput(output);
+    EXPECT_TRUE(probe.ok) << probe.error.toStdString();
+    EXPECT_NEAR(probe.duration, 1, 0.35) << output.toStdString();
+    EXPECT_EQ(probe.videoCodec, QLatin1String(c.videoCodec));
+    EXPECT_EQ(probe.audioCodec, QLatin1String(c.audioCodec));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DownloadConversion, EncodeMatrixDownload,
+    ::testing::Values(TDownloadCase{"defaults",
+                                    [](ConversionSettings& s, ProgramSettings&) {
+                                        s.VideoCodecIndex = vcH264;
+                                    },
+                                    "h264", "mp3"},
+                      TDownloadCase{"crf with a comma",
+                                    [](ConversionSettings& s, ProgramSettings&) {
+                                        s.VideoCodecIndex = vcH264;
+                                        s.X264Advanced = s.X264UseCRF = true;
+                                        s.X264CRF = QStringLiteral("20,5");
+                                        s.X264PresetIndex = 7;
+                                        s.VideoAspectIndex = 2;
+                                        s.VideoFPSIndex = 7;
+                                        s.CustomFFmpegVideoOn = true;
+                                        s.CustomFFmpegVideo = QStringLiteral("-g 50");
+                                        s.CustomFFmpegCommand = QStringLiteral("-map_metadata -1");
+                                    },
+                                    "h264", "mp3"}),
+    [](const ::testing::TestParamInfo<TDownloadCase>& info) {
+        return test::rowName({info.param.name, "", {}, 0, "", ""});
+    });
 
 } // namespace

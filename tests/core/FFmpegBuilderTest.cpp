@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace brivantor;
+using brivantor::test::operator+;
 
 namespace {
 
@@ -68,61 +69,63 @@ TEST_F(FFmpegBuilderTest, ReferenceLinesTwoPasses) {
 
 struct TRowCase {
     int row;
-    const char* fragment;
+    test::TArgv arguments;
 };
 
-TEST_F(FFmpegBuilderTest, EveryVideoCodecRowGivesItsFragment) {
+TEST_F(FFmpegBuilderTest, EveryVideoCodecRowGivesItsArguments) {
     settings.AudioCodecIndex = acNone;
     settings.VideoSizeIndex = 0;
     settings.ContainerIndex = ctMKV;
     item.FFMmpegVideoID = 1; // keeps the format fragment
+    const test::TArgv tail{"-f", "matroska", "-map", "0:1", "-map", "0:1", "-an"};
     const std::vector<TRowCase> cases{
-        {vcMpeg1, "-i \"{R}/Videos/clip.avi\"     -c:v mpeg1video  -b:v 1024000    -f matroska "},
-        {vcMpeg2, "     -c:v mpeg2video  -b:v 1024000    -f matroska "},
-        {vcXvid, "     -c:v libxvid  -b:v 1024000    -f matroska "},
-        {vcMpeg4, "     -c:v mpeg4  -b:v 1024000    -f matroska "},
-        {vcH264, "     -c:v libx264  -b:v 1024000    -f matroska "},
-        {vcFLV, "     -c:v flv  -b:v 1024000    -f matroska "},
-        {vcWMV, "      -c:v wmv2  -b:v 1024000    -f matroska "},
-        {vcVP8, "     -c:v libvpx  -b:v 1024000    -f matroska "},
-        {vcHuffyuv, "     -c:v huffyuv    -f matroska "},
-        {vcProRes, "     -c:v prores   -profile:v 0 -qscale:v 13  -f matroska "},
-        {vcDirectCopy, "     -c:v copy  -f matroska "},
-        {vcNone, "     -vn  -map 0:1  -an  \""},
-        {vcX265, "     -c:v libx265  -b:v 1024000    -f matroska "}};
+        {vcMpeg1, test::TArgv{"-c:v", "mpeg1video", "-b:v", "1024000"} + tail},
+        {vcMpeg2, test::TArgv{"-c:v", "mpeg2video", "-b:v", "1024000"} + tail},
+        {vcXvid, test::TArgv{"-c:v", "libxvid", "-b:v", "1024000"} + tail},
+        {vcMpeg4, test::TArgv{"-c:v", "mpeg4", "-b:v", "1024000"} + tail},
+        {vcH264, test::TArgv{"-c:v", "libx264", "-b:v", "1024000"} + tail},
+        {vcFLV, test::TArgv{"-c:v", "flv", "-b:v", "1024000"} + tail},
+        {vcWMV, test::TArgv{"-c:v", "wmv2", "-b:v", "1024000"} + tail},
+        {vcVP8, test::TArgv{"-c:v", "libvpx", "-b:v", "1024000"} + tail},
+        {vcHuffyuv, test::TArgv{"-c:v", "huffyuv"} + tail},
+        {vcProRes, test::TArgv{"-c:v", "prores", "-profile:v", "0", "-qscale:v", "13"} + tail},
+        {vcDirectCopy, test::TArgv{"-c:v", "copy"} + tail},
+        {vcNone, {"-vn", "-map", "0:1", "-an"}},
+        {vcX265, test::TArgv{"-c:v", "libx265", "-b:v", "1024000"} + tail}};
     for (const TRowCase& c : cases) {
         settings.VideoCodecIndex = c.row;
         const QString line = single();
-        EXPECT_TRUE(line.contains(withRoot(c.fragment)))
-            << TConversionLists::VideoCodecs().at(c.row).toStdString() << ": "
-            << line.toStdString();
+        EXPECT_EQ(test::argsFrom(line, "-i"), (test::TArgv{"-i", pathArg("Videos/clip.avi")} +
+                                               c.arguments + test::TArgv{FOutput.toStdString()}))
+            << TConversionLists::VideoCodecs().at(c.row).toStdString();
     }
 }
 
-TEST_F(FFmpegBuilderTest, EveryAudioCodecRowGivesItsFragment) {
+TEST_F(FFmpegBuilderTest, EveryAudioCodecRowGivesItsArguments) {
     settings.AudioChannelsIndex = 3;
     settings.AudioSampleRateIndex = 7;
     settings.CustomFFmpegAudioOn = true;
     settings.CustomFFmpegAudio = QStringLiteral("-cutoff 0");
+    const test::TArgv custom{"-cutoff", "0"};
     const std::vector<TRowCase> cases{
-        {acDirectCopy, " -map 0:0 -map 0:1  -c:a copy -cutoff 0 \""},
-        {acMp3, " -map 0:1  -c:a libmp3lame -ab 128k     -cutoff 0 \""},
-        {acAAC, " -map 0:1  -strict experimental -c:a aac -ab 128k     -cutoff 0 \""},
-        {acOggVorbis, " -map 0:1  -c:a libvorbis -ab 128k     -cutoff 0 \""},
-        {acWAV, " -map 0:1  -c:a pcm_alaw \""},
-        {acAC3, " -map 0:1  -c:a ac3 -ab 128k     -cutoff 0 \""},
-        {acMp2, " -map 0:1  -c:a mp2 -ab 128k      -cutoff 0 \""},
-        {acWmav2, " -map 0:1  -c:a wmav2 -ab 128k      -cutoff 0 \""},
-        {acSpeex, " -map 0:1  -f ogg -c:a libspeex -ab 128k     -cutoff 0 \""},
-        {acOpus, " -map 0:1  -c:a libopus -ab 128k     -cutoff 0 \""},
-        {acNone, " -map 0:1  -an  \""},
-        {acFlac, " -map 0:1  -c:a flac -compression_level 12     -cutoff 0 \""}};
+        {acDirectCopy, test::TArgv{"-c:a", "copy"} + custom},
+        {acMp3, test::TArgv{"-c:a", "libmp3lame", "-ab", "128k"} + custom},
+        {acAAC, test::TArgv{"-strict", "experimental", "-c:a", "aac", "-ab", "128k"} + custom},
+        {acOggVorbis, test::TArgv{"-c:a", "libvorbis", "-ab", "128k"} + custom},
+        {acWAV, {"-c:a", "pcm_alaw"}},
+        {acAC3, test::TArgv{"-c:a", "ac3", "-ab", "128k"} + custom},
+        {acMp2, test::TArgv{"-c:a", "mp2", "-ab", "128k"} + custom},
+        {acWmav2, test::TArgv{"-c:a", "wmav2", "-ab", "128k"} + custom},
+        {acSpeex, test::TArgv{"-f", "ogg", "-c:a", "libspeex", "-ab", "128k"} + custom},
+        {acOpus, test::TArgv{"-c:a", "libopus", "-ab", "128k"} + custom},
+        {acNone, {"-an"}},
+        {acFlac, test::TArgv{"-c:a", "flac", "-compression_level", "12"} + custom}};
     for (const TRowCase& c : cases) {
         settings.AudioCodecIndex = c.row;
         const QString line = single();
-        EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.fragment) + FOutput + QLatin1Char('"')))
-            << TConversionLists::AudioCodecs().at(c.row).toStdString() << ": "
-            << line.toStdString();
+        EXPECT_EQ(test::argsFrom(line, "-map"), (test::TArgv{"-map", "0:0", "-map", "0:1"} +
+                                                 c.arguments + test::TArgv{FOutput.toStdString()}))
+            << TConversionLists::AudioCodecs().at(c.row).toStdString();
     }
 }
 
@@ -131,34 +134,34 @@ TEST_F(FFmpegBuilderTest, AudioPiecesSampleRateChannelsAndVolume) {
     settings.EnableVolume = true;
     settings.VolumeFFmpeg = 50;
     const QStringList rates = TConversionLists::AudioSampleRates();
+    // FFmpeg keeps only the last of several audio filter options, so both filters share one.
     for (int rate = 0; rate < 7; ++rate) {
         settings.AudioSampleRateIndex = rate;
-        EXPECT_TRUE(single().contains(
-            QStringLiteral(" -ab 128k  -af aresample=resampler=soxr,volume=0.5 -ar ") +
-            rates.at(rate) + QStringLiteral(" -ac 2    \"")))
-            << rates.at(rate).toStdString();
-        EXPECT_EQ(single().count(QStringLiteral(" -af ")), 1) << single().toStdString();
+        const QString line = single();
+        EXPECT_EQ(test::argsFrom(line, "-ab"),
+                  (test::TArgv{"-ab", "128k", "-af", "aresample=resampler=soxr,volume=0.5", "-ar",
+                               rates.at(rate).toStdString(), "-ac", "2", FOutput.toStdString()}));
+        EXPECT_EQ(test::argCount(line, "-af"), 1);
     }
-    // Without a volume filter the resampler's option is as it always was.
     settings.EnableVolume = false;
     settings.AudioSampleRateIndex = 5;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -ab 128k  -af aresample=resampler=soxr -ar ") +
-                                  rates.at(5) + QStringLiteral(" -ac 2    \"")))
-        << single().toStdString();
+    EXPECT_EQ(test::argsFrom(single(), "-ab"),
+              (test::TArgv{"-ab", "128k", "-af", "aresample=resampler=soxr", "-ar", "44100", "-ac",
+                           "2", FOutput.toStdString()}));
     settings.AudioSampleRateIndex = 7;
-    settings.EnableVolume = false;
-    const std::vector<TRowCase> channels{{0, "128k   -ac 1    \""},
-                                         {1, "128k   -ac 2    \""},
-                                         {2, "128k   -ac 6    \""},
-                                         {3, "128k      \""},
-                                         {-1, "128k     \""}};
+    const std::vector<TRowCase> channels{
+        {0, {"-ac", "1"}}, {1, {"-ac", "2"}}, {2, {"-ac", "6"}}, {3, {}}, {-1, {}}};
     for (const TRowCase& c : channels) {
         settings.AudioChannelsIndex = c.row;
-        EXPECT_TRUE(single().contains(QString::fromUtf8(c.fragment))) << c.row;
+        const QString line = single();
+        EXPECT_EQ(test::argsFrom(line, "-ab"),
+                  (test::TArgv{"-ab", "128k"} + c.arguments + test::TArgv{FOutput.toStdString()}))
+            << c.row;
     }
     settings.EnableVolume = true;
     settings.VolumeFFmpeg = 100;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -af volume=1  \"")));
+    EXPECT_EQ(test::argsFrom(single(), "-ab"),
+              (test::TArgv{"-ab", "128k", "-af", "volume=1", FOutput.toStdString()}));
 }
 
 TEST_F(FFmpegBuilderTest, EveryContainerRowGivesFormatAndExtension) {
@@ -167,25 +170,26 @@ TEST_F(FFmpegBuilderTest, EveryContainerRowGivesFormatAndExtension) {
         const char* format;
         const char* extension;
     };
-    const std::vector<TContainerCase> cases{
-        {ctAVI, " -f avi ", ".avi"}, {ctMPEG, " -f mpeg ", ".mpeg"},   {ctMP4, " -f mp4 ", ".mp4"},
-        {ctMOV, " -f mov ", ".mov"}, {ctMKV, " -f matroska ", ".mkv"}, {ctFLV, " -f flv ", ".flv"},
-        {ctWMV, "", ".wmv"},         {ctWEBM, " -f webm ", ".webm"},   {ct3GP, " -f 3gp ", ".3gp"},
-        {-1, " -f avi", ".avi"}};
+    const std::vector<TContainerCase> cases{{ctAVI, "avi", ".avi"},      {ctMPEG, "mpeg", ".mpeg"},
+                                            {ctMP4, "mp4", ".mp4"},      {ctMOV, "mov", ".mov"},
+                                            {ctMKV, "matroska", ".mkv"}, {ctFLV, "flv", ".flv"},
+                                            {ctWMV, nullptr, ".wmv"},    {ctWEBM, "webm", ".webm"},
+                                            {ct3GP, "3gp", ".3gp"},      {-1, "avi", ".avi"}};
     item.FFMmpegVideoID = 1;
     for (const TContainerCase& c : cases) {
         settings.ContainerIndex = c.row;
         const QString line = single();
-        EXPECT_TRUE(line.contains(QStringLiteral("-vf scale=1280:720 ") + QLatin1String(c.format) +
-                                  QStringLiteral(" -map 0:1 -map 0:1 ")))
-            << c.row << ": " << line.toStdString();
+        const test::TArgv format = c.format ? test::TArgv{"-f", c.format} : test::TArgv{};
+        EXPECT_TRUE(test::hasArgs(line, test::TArgv{"-vf", "scale=1280:720"} + format +
+                                            test::TArgv{"-map", "0:1", "-map", "0:1"}))
+            << c.row;
         EXPECT_TRUE(FOutput.endsWith(QStringLiteral("/clip") + QLatin1String(c.extension)))
             << c.row;
     }
     // Video stream 0 drops the format: the container is taken from the extension.
     item.FFMmpegVideoID = 0;
     settings.ContainerIndex = ctMKV;
-    EXPECT_FALSE(single().contains(QStringLiteral(" -f ")));
+    EXPECT_EQ(test::argCount(single(), "-f"), 0);
 }
 
 TEST_F(FFmpegBuilderTest, SizeFrameRateAspectAndRotationRows) {
@@ -193,42 +197,39 @@ TEST_F(FFmpegBuilderTest, SizeFrameRateAspectAndRotationRows) {
     for (int row = 1; row < sizes.size(); ++row) {
         settings.VideoSizeListChange(row);
         const QString size = sizes.at(row).trimmed().replace(QLatin1Char('x'), QLatin1Char(':'));
-        EXPECT_TRUE(
-            single().contains(QStringLiteral("  -vf scale=") + size + QStringLiteral("  -map")))
+        EXPECT_TRUE(test::hasArgs(single(), {"-vf", "scale=" + size.toStdString(), "-map"}))
             << sizes.at(row).toStdString();
     }
     settings.VideoSizeListChange(0);
-    EXPECT_FALSE(single().contains(QStringLiteral("-vf")));
+    EXPECT_EQ(test::argCount(single(), "-vf"), 0);
     settings.VWidth = QStringLiteral("640");
     settings.VideoSizeIndex = 14;
     settings.ForceAspect = true;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -vf scale=640:trunc(ow/a/2)*2 ")));
+    EXPECT_EQ(test::argAfter(single(), "-vf"), "scale=640:trunc(ow/a/2)*2");
     settings.ForceAspect = false;
     settings.VideoSizeIndex = 0;
 
     const QStringList rates = TConversionLists::VideoFPS();
     for (int row = 1; row < rates.size(); ++row) {
         settings.VideoFPSIndex = row;
-        EXPECT_TRUE(single().contains(QStringLiteral("1024000  -r ") + rates.at(row) +
-                                      QStringLiteral("  -map")))
+        EXPECT_TRUE(
+            test::hasArgs(single(), {"-b:v", "1024000", "-r", rates.at(row).toStdString(), "-map"}))
             << rates.at(row).toStdString();
     }
     settings.VideoFPSIndex = 0;
 
-    const std::vector<TRowCase> aspects{{1, "-aspect 4:3 "},    {2, "-aspect 16:9 "},
-                                        {3, "-aspect 1.85 "},   {4, "-aspect 2.35 "},
-                                        {5, "-aspect 1.3333 "}, {6, "-aspect 1.7777 "}};
-    for (const TRowCase& c : aspects) {
-        settings.VideoAspectIndex = c.row;
-        EXPECT_TRUE(single().contains(QStringLiteral("1024000 ") + QLatin1String(c.fragment)))
-            << c.row;
+    const std::vector<std::pair<int, const char*>> aspects{
+        {1, "4:3"}, {2, "16:9"}, {3, "1.85"}, {4, "2.35"}, {5, "1.3333"}, {6, "1.7777"}};
+    for (const auto& [row, aspect] : aspects) {
+        settings.VideoAspectIndex = row;
+        EXPECT_TRUE(test::hasArgs(single(), {"-b:v", "1024000", "-aspect", aspect, "-map"})) << row;
     }
     settings.VideoAspectIndex = 0;
 
     for (int mode = 1; mode <= 8; ++mode) {
         settings.RotateMode = mode;
-        EXPECT_TRUE(single().contains(QStringLiteral(" -vf transpose=") +
-                                      QString::number(mode - 1) + QStringLiteral("  -map")))
+        EXPECT_TRUE(
+            test::hasArgs(single(), {"-vf", "transpose=" + std::to_string(mode - 1), "-map"}))
             << mode;
     }
 }
@@ -242,12 +243,12 @@ TEST_F(FFmpegBuilderTest, FiltersJoinIntoOneChain) {
     settings.CropY = QStringLiteral("4");
     settings.RotateMode = 3;
     EXPECT_TRUE(
-        single().contains(QStringLiteral(" -vf crop=100:80:2:4,scale=320:240,transpose=2  -map")));
+        test::hasArgs(single(), {"-vf", "crop=100:80:2:4,scale=320:240,transpose=2", "-map"}));
     // Rotation alone with a frame rate.
     settings.Crop = false;
     settings.VideoSizeIndex = 0;
     settings.VideoFPSIndex = 7;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -r 25 -vf transpose=2 ")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-r", "25", "-vf", "transpose=2", "-map"}));
 }
 
 TEST_F(FFmpegBuilderTest, DeinterlaceIsYadifAtTheHeadOfTheChainForEveryMethod) {
@@ -255,79 +256,81 @@ TEST_F(FFmpegBuilderTest, DeinterlaceIsYadifAtTheHeadOfTheChainForEveryMethod) {
     for (int method = 0; method < TConversionLists::DeintMethods().size(); ++method) {
         settings.DeintMethodIndex = method;
         settings.VideoSizeIndex = 0;
-        EXPECT_TRUE(single().contains(QStringLiteral("1024000   -vf yadif  -map"))) << method;
+        EXPECT_TRUE(test::hasArgs(single(), {"-b:v", "1024000", "-vf", "yadif", "-map"})) << method;
         settings.VideoSizeListChange(4);
         const QString line = single();
-        EXPECT_TRUE(line.contains(QStringLiteral(" -vf yadif,scale=320:240  -map"))) << method;
-        EXPECT_FALSE(line.contains(QStringLiteral("-deinterlace")));
+        EXPECT_TRUE(test::hasArgs(line, {"-vf", "yadif,scale=320:240", "-map"})) << method;
+        EXPECT_EQ(test::argCount(line, "-deinterlace"), 0);
     }
 }
 
 TEST_F(FFmpegBuilderTest, CodecOptionRows) {
     settings.VideoSizeIndex = 0;
     settings.X264Advanced = true;
-    const char* profiles[] = {"", " -profile:v baseline", " -profile:v main", " -profile:v high"};
-    for (int row = 0; row < 4; ++row) {
-        settings.X264ProfileIndex = row;
-        EXPECT_TRUE(single().contains(QStringLiteral("1024000  ") + QLatin1String(profiles[row]) +
-                                      QStringLiteral("  -map")))
-            << row;
+    const std::vector<TRowCase> profiles{{0, {}},
+                                         {1, {"-profile:v", "baseline"}},
+                                         {2, {"-profile:v", "main"}},
+                                         {3, {"-profile:v", "high"}}};
+    for (const TRowCase& c : profiles) {
+        settings.X264ProfileIndex = c.row;
+        EXPECT_TRUE(test::hasArgs(single(), test::TArgv{"-b:v", "1024000"} + c.arguments +
+                                                test::TArgv{"-map"}))
+            << c.row;
     }
     settings.X264ProfileIndex = 0;
     const QStringList presets = TConversionLists::X264Presets();
     for (int row = 1; row < presets.size(); ++row) {
         settings.X264PresetIndex = row;
-        EXPECT_TRUE(single().contains(QStringLiteral("  -preset ") + presets.at(row).toLower() +
-                                      QStringLiteral("  -map")));
+        EXPECT_TRUE(test::hasArgs(single(), {"-b:v", "1024000", "-preset",
+                                             presets.at(row).toLower().toStdString(), "-map"}));
     }
     settings.X264PresetIndex = 0;
     const QStringList tunes = TConversionLists::X264Tunes();
     for (int row = 1; row < tunes.size(); ++row) {
         settings.X264TuneIndex = row;
-        EXPECT_TRUE(single().contains(QStringLiteral("  -tune ") + tunes.at(row).toLower() +
-                                      QStringLiteral("  -map")));
+        EXPECT_TRUE(test::hasArgs(
+            single(), {"-b:v", "1024000", "-tune", tunes.at(row).toLower().toStdString(), "-map"}));
     }
     settings.X264TuneIndex = 0;
-    const std::vector<TRowCase> levels{{1, " -level 1 "},
-                                       {2, " -level 1b "},
-                                       {3, " -level 11 "},
-                                       {13, " -level 41 "},
-                                       {16, " -level 51 "}};
-    for (const TRowCase& c : levels) {
-        settings.X264LevelIndex = c.row;
-        EXPECT_TRUE(single().contains(QLatin1String(c.fragment))) << c.row;
+    const std::vector<std::pair<int, const char*>> levels{
+        {1, "1"}, {2, "1b"}, {3, "11"}, {13, "41"}, {16, "51"}};
+    for (const auto& [row, level] : levels) {
+        settings.X264LevelIndex = row;
+        EXPECT_TRUE(test::hasArgs(single(), {"-b:v", "1024000", "-level", level, "-map"})) << row;
     }
     settings.X264ProfileIndex = 2;
     settings.X264PresetIndex = 7;
     settings.X264TuneIndex = 1;
-    EXPECT_TRUE(single().contains(
-        QStringLiteral(" -profile:v main -preset slow -tune film -level 51  -map")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-profile:v", "main", "-preset", "slow", "-tune", "film",
+                                         "-level", "51", "-map"}));
+    // A CRF typed with a decimal comma reaches FFmpeg with a point.
     settings.X264UseCRF = true;
     settings.X264CRF = QStringLiteral("20,5");
-    EXPECT_TRUE(
-        single().contains(QStringLiteral("     -c:v libx264  -crf 20.5   -profile:v main")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-c:v", "libx264", "-crf", "20.5", "-profile:v", "main"}));
 
     settings.VideoCodecIndex = vcX265;
     settings.X265Advanced = false;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -c:v libx265  -b:v 1024000    -map")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-c:v", "libx265", "-b:v", "1024000", "-map"}));
     settings.X265Advanced = true;
     settings.X265PresetIndex = 2;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -b:v 1024000   -preset superfast  -map")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-b:v", "1024000", "-preset", "superfast", "-map"}));
 
     settings.VideoCodecIndex = vcProRes;
     settings.ProResProfileIndex = 3;
     settings.ProResQuality = 9;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -c:v prores   -profile:v 3 -qscale:v 9  -map")));
+    EXPECT_TRUE(
+        test::hasArgs(single(), {"-c:v", "prores", "-profile:v", "3", "-qscale:v", "9", "-map"}));
 }
 
 TEST_F(FFmpegBuilderTest, ConstantBitrate) {
     settings.VideoBitrate = QStringLiteral("512");
     settings.VideoCBR = true;
+    // The fragment as it is written, doubled blanks included.
     EXPECT_TRUE(single().contains(QStringLiteral(
         " -b:v 512000  -minrate 512000  -maxrate 512000  -bufsize 1024000 -muxrate 1024000  ")));
     // The largest bitrate whose double FFmpeg still takes.
     settings.VideoBitrate = QStringLiteral("1073741");
-    EXPECT_TRUE(single().contains(QStringLiteral(" -bufsize 2147482000 -muxrate 2147482000 ")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-bufsize", "2147482000", "-muxrate", "2147482000"}));
     // "1073742" doubles past FFmpeg's limit; sixteen digits once overflowed the doubling itself
     // and gave negative sizes.
     for (const char* bad : {"12a", "", "99999999", "1073742", "5000000000000000", "-512"}) {
@@ -339,30 +342,31 @@ TEST_F(FFmpegBuilderTest, ConstantBitrate) {
     }
     // A codec that takes no bitrate does not care.
     settings.VideoCodecIndex = vcHuffyuv;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -c:v huffyuv ")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-c:v", "huffyuv"}));
 }
 
 TEST_F(FFmpegBuilderTest, SourceWithoutAudio) {
     item.AudioIndex = -1;
     const QString line = single();
-    EXPECT_FALSE(line.contains(QStringLiteral("-itsoffset")));
-    EXPECT_FALSE(line.contains(QStringLiteral("-c:a")));
-    EXPECT_TRUE(
-        line.endsWith(QStringLiteral("-vf scale=1280:720   \"") + FOutput + QLatin1Char('"')));
+    EXPECT_EQ(test::argCount(line, "-itsoffset"), 0);
+    EXPECT_EQ(test::argCount(line, "-c:a"), 0);
+    EXPECT_EQ(test::argsFrom(line, "-vf"),
+              (test::TArgv{"-vf", "scale=1280:720", FOutput.toStdString()}));
 }
 
 TEST_F(FFmpegBuilderTest, AudioOnlySourceTakesTheAudioExtension) {
     item.FFMmpegVideoID = -1;
     item.AudioIDs = {0};
-    const std::vector<TRowCase> cases{
+    const std::vector<std::pair<int, const char*>> cases{
         {acMp3, ".mp3"},   {acAAC, ".m4a"},   {acOggVorbis, ".ogg"},  {acWAV, ".wav"},
         {acAC3, ".ac3"},   {acMp2, ".mp2"},   {acWmav2, ".wma"},      {acSpeex, ".spx"},
         {acOpus, ".opus"}, {acFlac, ".flac"}, {acDirectCopy, ".mp4"}, {acNone, ".mp4"}};
-    for (const TRowCase& c : cases) {
-        settings.AudioCodecIndex = c.row;
-        const QString line = single();
-        EXPECT_TRUE(line.contains(QStringLiteral("     -vn  -map 0:0 "))) << line.toStdString();
-        EXPECT_TRUE(FOutput.endsWith(QLatin1String(c.fragment))) << c.row;
+    for (const auto& [row, extension] : cases) {
+        settings.AudioCodecIndex = row;
+        EXPECT_TRUE(
+            test::hasArgs(single(), {"-i", pathArg("Videos/clip.avi"), "-vn", "-map", "0:0"}))
+            << row;
+        EXPECT_TRUE(FOutput.endsWith(QLatin1String(extension))) << row;
     }
 }
 
@@ -370,11 +374,9 @@ TEST_F(FFmpegBuilderTest, VideoNoneWithAudioCopyKeepsTheTrackExtension) {
     settings.VideoCodecIndex = vcNone;
     settings.AudioCodecIndex = acDirectCopy;
     item.AudioExtensions = {QStringLiteral(".m4a")};
-    const QString line = single();
-    EXPECT_EQ(
-        line,
-        withRoot(
-            R"( -y   -threads 4  -i "{R}/Videos/clip.avi"     -vn  -map 0:1  -c:a copy  "{R}/Out/Videos/clip.m4a")"));
+    EXPECT_EQ(test::argv(single()),
+              (test::TArgv{"-y", "-threads", "4", "-i", pathArg("Videos/clip.avi"), "-vn", "-map",
+                           "0:1", "-c:a", "copy", pathArg("Out/Videos/clip.m4a")}));
     item.AudioIndex = -1; // the entry's own fallback
     item.AudioExtensions.clear();
     single();
@@ -385,7 +387,7 @@ TEST_F(FFmpegBuilderTest, DirectCopyInto3GPWritesAnAviName) {
     settings.VideoCodecIndex = vcDirectCopy;
     settings.ContainerIndex = ct3GP;
     item.FFMmpegVideoID = 1;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -c:v copy  -f 3gp  -map")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-c:v", "copy", "-f", "3gp", "-map"}));
     EXPECT_TRUE(FOutput.endsWith(QStringLiteral("clip.avi")));
 }
 
@@ -397,24 +399,61 @@ TEST_F(FFmpegBuilderTest, TrimmingDelayAndCustomTexts) {
     settings.CustomFFmpegCommand = QStringLiteral("-map_metadata -1");
     settings.CustomFFmpegVideoOn = true;
     settings.CustomFFmpegVideo = QStringLiteral("-g 50");
-    EXPECT_EQ(
-        single(),
-        withRoot(
-            R"( -y  -itsoffset 1.25 -threads 4  -i "{R}/Videos/clip.avi" -i "{R}/Videos/clip.avi"  -map_metadata -1   -ss 00:00:00 -t 00:01:35 -c:v libx264  -b:v 1024000   -vf scale=1280:720 -g 50 -map 0:0 -map 1:1  -strict experimental -c:a aac -ab 128k  -af aresample=resampler=soxr -ar 44100 -ac 2    "{R}/Out/Videos/clip.mp4")"));
+    const std::string source = pathArg("Videos/clip.avi");
+    EXPECT_EQ(test::argv(single()), (test::TArgv{"-y",
+                                                 "-itsoffset",
+                                                 "1.25",
+                                                 "-threads",
+                                                 "4",
+                                                 "-i",
+                                                 source,
+                                                 "-i",
+                                                 source,
+                                                 "-map_metadata",
+                                                 "-1",
+                                                 "-ss",
+                                                 "00:00:00",
+                                                 "-t",
+                                                 "00:01:35",
+                                                 "-c:v",
+                                                 "libx264",
+                                                 "-b:v",
+                                                 "1024000",
+                                                 "-vf",
+                                                 "scale=1280:720",
+                                                 "-g",
+                                                 "50",
+                                                 "-map",
+                                                 "0:0",
+                                                 "-map",
+                                                 "1:1",
+                                                 "-strict",
+                                                 "experimental",
+                                                 "-c:a",
+                                                 "aac",
+                                                 "-ab",
+                                                 "128k",
+                                                 "-af",
+                                                 "aresample=resampler=soxr",
+                                                 "-ar",
+                                                 "44100",
+                                                 "-ac",
+                                                 "2",
+                                                 pathArg("Out/Videos/clip.mp4")}));
     // The delay moves the first input, so the audio comes from a second one; the first pass has
     // no audio and reads the file once.
     settings.TwoPass = true;
     const TFFMpegCommandLine passes = build();
-    EXPECT_TRUE(passes.SeconPassCMD.contains(withRoot(
-        R"(-itsoffset 1.25 -threads 4  -i "{R}/Videos/clip.avi" -i "{R}/Videos/clip.avi")")));
-    EXPECT_TRUE(passes.SeconPassCMD.contains(QStringLiteral(" -map 0:0 -map 1:1 ")));
-    EXPECT_EQ(passes.FirstPassCMD.count(QStringLiteral(" -i ")), 1);
+    EXPECT_TRUE(test::hasArgs(passes.SeconPassCMD,
+                              {"-itsoffset", "1.25", "-threads", "4", "-i", source, "-i", source}));
+    EXPECT_TRUE(test::hasArgs(passes.SeconPassCMD, {"-map", "0:0", "-map", "1:1"}));
+    EXPECT_EQ(test::argCount(passes.FirstPassCMD, "-i"), 1);
     settings.TwoPass = false;
     item.StartPosition = 3725;
     item.EndPosition = 363725;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -ss 01:02:05 -t 100:00:00 ")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-ss", "01:02:05", "-t", "100:00:00"}));
     program.DontTrim = true;
-    EXPECT_FALSE(single().contains(QStringLiteral("-ss")));
+    EXPECT_EQ(test::argCount(single(), "-ss"), 0);
 }
 
 TEST_F(FFmpegBuilderTest, OutputNames) {
@@ -455,14 +494,14 @@ TEST_F(FFmpegBuilderTest, PathsALineCannotCarryAreRefused) {
         << creator.errorText().toStdString();
     // Everything else passes as it stands.
     item.FilePath = touch(QStringLiteral("Videos/$HOME `x` 'q' & ;.avi"));
-    EXPECT_TRUE(single().contains(withRoot(R"(-i "{R}/Videos/$HOME `x` 'q' & ;.avi")")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-i", pathArg("Videos/$HOME `x` 'q' & ;.avi")}));
 }
 
 TEST_F(FFmpegBuilderTest, ThreadsFollowTheSourceCount) {
-    EXPECT_TRUE(build(2).SinglePassCMD.contains(QStringLiteral(" -itsoffset 0 -threads 2  -i ")));
-    EXPECT_TRUE(build(4).SinglePassCMD.contains(QStringLiteral(" -itsoffset 0 -threads 4  -i ")));
+    EXPECT_TRUE(test::hasArgs(build(2).SinglePassCMD, {"-itsoffset", "0", "-threads", "2", "-i"}));
+    EXPECT_TRUE(test::hasArgs(build(4).SinglePassCMD, {"-itsoffset", "0", "-threads", "4", "-i"}));
     program.ProcessNumber = 3;
-    EXPECT_TRUE(build(4).SinglePassCMD.contains(QStringLiteral(" -itsoffset 0  -i ")));
+    EXPECT_TRUE(test::hasArgs(build(4).SinglePassCMD, {"-itsoffset", "0", "-i"}));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "CmdlineTestSupport.h"
+#include "TestSupport.h"
 #include "cmdline/MencoderCommandLineCreator.h"
 #include "settings/ConversionLists.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace brivantor;
+using brivantor::test::operator+;
 
 namespace {
 
@@ -82,79 +85,97 @@ TEST_F(MencoderBuilderTest, ReferenceLinesTwoPasses) {
 
 struct TRowCase {
     int row;
-    const char* fragment;
+    test::TArgv arguments;
 };
+
+// The first `count` arguments of `line`.
+test::TArgv opening(const QString& line, std::size_t count) {
+    test::TArgv arguments = test::argv(line);
+    arguments.resize(std::min(count, arguments.size()));
+    return arguments;
+}
 
 TEST_F(MencoderBuilderTest, EveryVideoCodecRowGivesItsParts) {
     settings.EnableSubtitles = false;
     settings.AudioCodecIndex = acNone;
     settings.VideoSizeIndex = 0;
+    const test::TArgv lavc{"-ovc", "lavc", "-lavcopts"};
     const std::vector<TRowCase> cases{
-        {vcMpeg1,
-         " -vid 0   -ovc lavc -lavcopts vcodec=mpeg1video:vbitrate=1024:threads=4: -of avi "},
-        {vcMpeg2, " -vid 0   -ovc lavc -lavcopts  "
-                  "vcodec=mpeg2video:vbitrate=1024:threads=4:vstrict=0: -of avi "},
-        {vcXvid, " -vid 0   -ovc xvid -xvidencopts bitrate=1024:threads=4 -of avi "},
-        {vcMpeg4, " -vid 0   -ovc lavc -lavcopts  vcodec=mpeg4:vbitrate=1024:threads=4: -of avi "},
-        {vcH264, " -vid 0   -ovc x264 -x264encopts bitrate=1024:threads=4: -of avi "},
-        {vcFLV, " -vid 0   -ovc lavc -lavcopts  vcodec=flv:vbitrate=1024: -of avi "},
-        {vcWMV, " -vid 0   -ovc lavc -lavcopts  vcodec=wmv2:vbitrate=1024: -of avi "},
-        {vcVP8, " -vid 0   -ffourcc VP80 -ovc lavc -lavcopts  "
-                "vcodec=libvpx:vbitrate=1024:threads=4: -of avi "},
-        {vcHuffyuv, " -vid 0   -ovc lavc -lavcopts  vcodec=ffvhuff:threads=4: -of avi "},
-        {vcProRes, "  -mc 0   -aid 1  -of avi  -nosub  -nosound  -o"},
-        {vcDirectCopy, "  -mc 0   -aid 1  -vid 0  -ovc copy  -of avi  -nosub  -nosound  -o"},
-        {vcNone, "  -mc 0   -aid 1  -of avi  -nosub  -nosound  -o"},
-        {vcX265, "  -mc 0   -aid 1  -of avi  -nosub  -nosound  -o"}};
+        {vcMpeg1, lavc + test::TArgv{"vcodec=mpeg1video:vbitrate=1024:threads=4:"}},
+        {vcMpeg2, lavc + test::TArgv{"vcodec=mpeg2video:vbitrate=1024:threads=4:vstrict=0:"}},
+        {vcXvid, {"-ovc", "xvid", "-xvidencopts", "bitrate=1024:threads=4"}},
+        {vcMpeg4, lavc + test::TArgv{"vcodec=mpeg4:vbitrate=1024:threads=4:"}},
+        {vcH264, {"-ovc", "x264", "-x264encopts", "bitrate=1024:threads=4:"}},
+        {vcFLV, lavc + test::TArgv{"vcodec=flv:vbitrate=1024:"}},
+        {vcWMV, lavc + test::TArgv{"vcodec=wmv2:vbitrate=1024:"}},
+        {vcVP8, test::TArgv{"-ffourcc", "VP80"} + lavc +
+                    test::TArgv{"vcodec=libvpx:vbitrate=1024:threads=4:"}},
+        {vcHuffyuv, lavc + test::TArgv{"vcodec=ffvhuff:threads=4:"}}};
+    const test::TArgv tail{"-of",
+                           "avi",
+                           "-nosub",
+                           "-nosound",
+                           "-o",
+                           pathArg("Out/Videos/clip.avi"),
+                           pathArg("Videos/clip.avi")};
     for (const TRowCase& c : cases) {
         settings.VideoCodecIndex = c.row;
-        const QString line = single();
-        EXPECT_TRUE(line.contains(QLatin1String(c.fragment)))
-            << TConversionLists::VideoCodecs().at(c.row).toStdString() << ": "
-            << line.toStdString();
+        EXPECT_EQ(test::argv(single()),
+                  (test::TArgv{"-mc", "0", "-aid", "1", "-vid", "0"} + c.arguments + tail))
+            << TConversionLists::VideoCodecs().at(c.row).toStdString();
     }
+    // The rows the batch start never gives MEncoder still make a line without video options.
+    for (const int row : {vcProRes, vcNone, vcX265}) {
+        settings.VideoCodecIndex = row;
+        EXPECT_EQ(test::argv(single()), (test::TArgv{"-mc", "0", "-aid", "1"} + tail)) << row;
+    }
+    settings.VideoCodecIndex = vcDirectCopy;
+    EXPECT_EQ(test::argv(single()),
+              (test::TArgv{"-mc", "0", "-aid", "1", "-vid", "0", "-ovc", "copy"} + tail));
     // Aspect and custom text go into the second part; Xvid then gets one too.
     settings.VideoAspectIndex = 1;
     settings.CustomMEncoderVideoOn = true;
     settings.CustomMEncoderVideo = QStringLiteral("mbd=2");
     settings.VideoCodecIndex = vcXvid;
-    EXPECT_TRUE(
-        single().contains(QStringLiteral("bitrate=1024:threads=4:aspect=4/3:mbd=2 -of avi ")));
+    EXPECT_TRUE(test::hasArgs(single(),
+                              {"-xvidencopts", "bitrate=1024:threads=4:aspect=4/3:mbd=2", "-of"}));
     settings.VideoCodecIndex = vcMpeg2;
-    EXPECT_TRUE(single().contains(QStringLiteral("threads=4:aspect=4/3:vstrict=0:mbd=2 -of avi ")));
+    EXPECT_EQ(test::argAfter(single(), "-lavcopts"),
+              "vcodec=mpeg2video:vbitrate=1024:threads=4:aspect=4/3:vstrict=0:mbd=2");
     settings.VideoCodecIndex = vcH264; // no aspect for H264
-    EXPECT_TRUE(single().contains(QStringLiteral("bitrate=1024:threads=4:mbd=2 -of avi ")));
+    EXPECT_EQ(test::argAfter(single(), "-x264encopts"), "bitrate=1024:threads=4:mbd=2");
     settings.VideoCodecIndex = vcDirectCopy;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -vid 0  -ovc copy mbd=2 -of avi ")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-vid", "0", "-ovc", "copy", "mbd=2", "-of", "avi"}));
 }
 
-TEST_F(MencoderBuilderTest, EveryAudioCodecRowGivesItsFragment) {
+TEST_F(MencoderBuilderTest, EveryAudioCodecRowGivesItsArguments) {
     settings.EnableSubtitles = false;
     settings.AudioChannelsIndex = 3;
     settings.AudioSampleRateIndex = 7;
     settings.CustomMEncoderAudioOn = true;
     settings.CustomMEncoderAudio = QStringLiteral("vol=2");
     item.AudioDelay = 0.33L;
+    const test::TArgv delay{"-delay", "0.33"};
     const std::vector<TRowCase> cases{
-        {acDirectCopy, " -nosub  -oac  copy vol=2 -delay 0.33  -o"},
-        {acMp3, " -nosub   -oac  mp3lame -lameopts cbr:br=128:vol=2  -delay 0.33  -o"},
-        {acAAC, " -nosub   -oac faac -faacopts br=128:vol=2  -delay 0.33  -o"},
-        {acOggVorbis, " -nosub   -oac  pcm  -delay 0.33  -o"},
-        {acWAV, " -nosub   -oac  pcm  -delay 0.33  -o"},
-        {acAC3, " -nosub   -oac  lavc -lavcopts acodec=ac3:abitrate=128:vol=2  -delay 0.33  -o"},
-        {acMp2, " -nosub   -oac  twolame -twolameopts br=128:vol=2  -delay 0.33  -o"},
+        {acDirectCopy, test::TArgv{"-oac", "copy", "vol=2"} + delay},
+        {acMp3, test::TArgv{"-oac", "mp3lame", "-lameopts", "cbr:br=128:vol=2"} + delay},
+        {acAAC, test::TArgv{"-oac", "faac", "-faacopts", "br=128:vol=2"} + delay},
+        {acOggVorbis, test::TArgv{"-oac", "pcm"} + delay},
+        {acWAV, test::TArgv{"-oac", "pcm"} + delay},
+        {acAC3, test::TArgv{"-oac", "lavc", "-lavcopts", "acodec=ac3:abitrate=128:vol=2"} + delay},
+        {acMp2, test::TArgv{"-oac", "twolame", "-twolameopts", "br=128:vol=2"} + delay},
         {acWmav2,
-         " -nosub   -oac  lavc -lavcopts acodec=wmav2:abitrate=128:vol=2  -delay 0.33  -o"},
-        {acSpeex, " -nosub    -o"},
-        {acOpus, " -nosub  -o"},
-        {acNone, " -nosub  -nosound  -o"},
-        {acFlac, " -nosub   -oac  lavc -lavcopts acodec=flac:vol=2  -delay 0.33  -o"}};
+         test::TArgv{"-oac", "lavc", "-lavcopts", "acodec=wmav2:abitrate=128:vol=2"} + delay},
+        {acSpeex, {}},
+        {acOpus, {}},
+        {acNone, {"-nosound"}},
+        {acFlac, test::TArgv{"-oac", "lavc", "-lavcopts", "acodec=flac:vol=2"} + delay}};
     for (const TRowCase& c : cases) {
         settings.AudioCodecIndex = c.row;
-        const QString line = single();
-        EXPECT_TRUE(line.contains(QLatin1String(c.fragment)))
-            << TConversionLists::AudioCodecs().at(c.row).toStdString() << ": "
-            << line.toStdString();
+        EXPECT_EQ(test::argsFrom(single(), "-nosub"),
+                  (test::TArgv{"-nosub"} + c.arguments +
+                   test::TArgv{"-o", pathArg("Out/Videos/clip.avi"), pathArg("Videos/clip.avi")}))
+            << TConversionLists::AudioCodecs().at(c.row).toStdString();
     }
 }
 
@@ -163,51 +184,55 @@ TEST_F(MencoderBuilderTest, AudioPieces) {
     const QStringList rates = TConversionLists::AudioSampleRates();
     for (int rate = 0; rate < 7; ++rate) {
         settings.AudioSampleRateIndex = rate;
-        EXPECT_TRUE(single().contains(QStringLiteral(" -nosub  -srate ") + rates.at(rate) +
-                                      QStringLiteral(" -oac  mp3lame")));
+        EXPECT_TRUE(test::hasArgs(
+            single(), {"-nosub", "-srate", rates.at(rate).toStdString(), "-oac", "mp3lame"}));
     }
-    const std::vector<TRowCase> channels{{0, "br=128: -channels 1  -delay 0  -o"},
-                                         {1, "br=128: -channels 2  -delay 0  -o"},
-                                         {2, "br=128: -channels 6  -delay 0  -o"},
-                                         {3, "br=128:  -delay 0  -o"},
-                                         {-1, "br=128: -delay 0  -o"}};
+    // LAME writes joint stereo whatever it is given unless told to write mono.
+    const std::vector<TRowCase> channels{{0, {"cbr:br=128:mode=3:", "-channels", "1"}},
+                                         {1, {"cbr:br=128:", "-channels", "2"}},
+                                         {2, {"cbr:br=128:", "-channels", "6"}},
+                                         {3, {"cbr:br=128:"}},
+                                         {-1, {"cbr:br=128:"}}};
     for (const TRowCase& c : channels) {
         settings.AudioChannelsIndex = c.row;
-        EXPECT_TRUE(single().contains(QLatin1String(c.fragment))) << c.row;
+        EXPECT_EQ(
+            test::argsFrom(single(), "-lameopts"),
+            (test::TArgv{"-lameopts"} + c.arguments +
+             test::TArgv{"-delay", "0", "-o", FOutput.toStdString(), pathArg("Videos/clip.avi")}))
+            << c.row;
     }
     settings.EnableVolume = true;
     settings.VolumeMEncoder = -20;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -delay 0  -af-add volume=-20:0 -o ")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-delay", "0", "-af-add", "volume=-20:0", "-o"}));
     settings.AudioCodecIndex = acWAV;
     EXPECT_TRUE(
-        single().contains(QStringLiteral(" -oac  pcm  -delay 0  -af-add volume=-20:0 -o ")));
+        test::hasArgs(single(), {"-oac", "pcm", "-delay", "0", "-af-add", "volume=-20:0", "-o"}));
 }
 
-TEST_F(MencoderBuilderTest, EveryContainerRowGivesItsFragmentAndExtension) {
+TEST_F(MencoderBuilderTest, EveryContainerRowGivesItsArgumentsAndExtension) {
     struct TContainerCase {
         int row;
-        const char* fragment;
+        test::TArgv arguments;
         const char* extension;
         const char* copyExtension;
     };
     const std::vector<TContainerCase> cases{
-        {ctAVI, " -of avi ", ".avi", ".avi"},
-        {ctMPEG, " -of mpeg ", ".mpeg", ".mpeg"},
-        {ctMP4, " -of avi ", ".avi", ".avi"},
-        {ctMOV, " -of lavf -lavfopts format=mov  ", ".mov", ".mov"},
-        {ctMKV, " -of lavf -lavfopts format=matroska  ", ".mkv", ".mkv"},
-        {ctFLV, " -of lavf -lavfopts format=flv  ", ".flv", ".flv"},
-        {ctWMV, "", ".wmv", ".wmv"},
-        {ctWEBM, " -of avi ", ".webm", ".webm"},
-        {ct3GP, " -of lavf -lavfopts format=3gp  ", ".3gp", ".avi"}};
-    settings.VideoCodecIndex = vcMpeg4;
+        {ctAVI, {"-of", "avi"}, ".avi", ".avi"},
+        {ctMPEG, {"-of", "mpeg"}, ".mpeg", ".mpeg"},
+        {ctMP4, {"-of", "avi"}, ".avi", ".avi"},
+        {ctMOV, {"-of", "lavf", "-lavfopts", "format=mov"}, ".mov", ".mov"},
+        {ctMKV, {"-of", "lavf", "-lavfopts", "format=matroska"}, ".mkv", ".mkv"},
+        {ctFLV, {"-of", "lavf", "-lavfopts", "format=flv"}, ".flv", ".flv"},
+        {ctWMV, {}, ".wmv", ".wmv"},
+        {ctWEBM, {"-of", "avi"}, ".webm", ".webm"},
+        {ct3GP, {"-of", "lavf", "-lavfopts", "format=3gp"}, ".3gp", ".avi"}};
     for (const TContainerCase& c : cases) {
         settings.ContainerIndex = c.row;
         settings.VideoCodecIndex = vcMpeg4;
         const QString line = single();
-        EXPECT_TRUE(line.contains(QStringLiteral("threads=4:") + QLatin1String(c.fragment) +
-                                  QStringLiteral(" -subfont-autoscale")))
-            << c.row << ": " << line.toStdString();
+        EXPECT_TRUE(test::hasArgs(line, test::TArgv{"vcodec=mpeg4:vbitrate=1024:threads=4:"} +
+                                            c.arguments + test::TArgv{"-subfont-autoscale"}))
+            << c.row;
         EXPECT_TRUE(FOutput.endsWith(QStringLiteral("/clip") + QLatin1String(c.extension)))
             << c.row;
         settings.VideoCodecIndex = vcDirectCopy;
@@ -215,6 +240,10 @@ TEST_F(MencoderBuilderTest, EveryContainerRowGivesItsFragmentAndExtension) {
         EXPECT_TRUE(FOutput.endsWith(QStringLiteral("/clip") + QLatin1String(c.copyExtension)))
             << c.row;
     }
+    // The fragment as it is written, with its two closing blanks.
+    settings.ContainerIndex = ctMKV;
+    settings.VideoCodecIndex = vcMpeg4;
+    EXPECT_TRUE(single().contains(QStringLiteral(" -of lavf -lavfopts format=matroska  ")));
 }
 
 TEST_F(MencoderBuilderTest, SizeFrameRateAspectRotationAndCrop) {
@@ -223,21 +252,22 @@ TEST_F(MencoderBuilderTest, SizeFrameRateAspectRotationAndCrop) {
     for (int row = 1; row < sizes.size(); ++row) {
         settings.VideoSizeListChange(row);
         const QString size = sizes.at(row).trimmed().replace(QLatin1Char('x'), QLatin1Char(':'));
-        EXPECT_TRUE(single().contains(QStringLiteral(" -vid 0  -vf-add scale=") + size +
-                                      QStringLiteral(" -ovc lavc")))
+        EXPECT_TRUE(test::hasArgs(
+            single(), {"-vid", "0", "-vf-add", "scale=" + size.toStdString(), "-ovc", "lavc"}))
             << sizes.at(row).toStdString();
     }
     settings.VideoSizeListChange(14);
     settings.ForceAspect = true;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -vf-add scale=640:-2 -ovc")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-vf-add", "scale=640:-2", "-ovc"}));
     settings.ForceAspect = false;
     settings.Crop = true;
     settings.CropW = QStringLiteral("100");
     settings.CropH = QStringLiteral("80");
     settings.CropX = QStringLiteral("2");
     settings.CropY = QStringLiteral("4");
-    EXPECT_TRUE(
-        single().contains(QStringLiteral(" -vf-add crop=100:80:2:4 -vf-add scale=640:480 -ovc")));
+    EXPECT_TRUE(test::hasArgs(single(),
+                              {"-vf-add", "crop=100:80:2:4", "-vf-add", "scale=640:480", "-ovc"}));
+    // Without a size the crop is followed by the blank that stands for the size, as written.
     settings.VideoSizeIndex = 0;
     EXPECT_TRUE(single().contains(QStringLiteral(" -vf-add crop=100:80:2:4  -ovc")));
     settings.Crop = false;
@@ -245,40 +275,39 @@ TEST_F(MencoderBuilderTest, SizeFrameRateAspectRotationAndCrop) {
     const QStringList rates = TConversionLists::VideoFPS();
     for (int row = 1; row < rates.size(); ++row) {
         settings.VideoFPSIndex = row;
-        EXPECT_TRUE(single().contains(QStringLiteral(" -vid 0   -ofps ") + rates.at(row) +
-                                      QStringLiteral(" -ovc lavc")));
+        EXPECT_TRUE(test::hasArgs(
+            single(), {"-vid", "0", "-ofps", rates.at(row).toStdString(), "-ovc", "lavc"}));
     }
     settings.VideoFPSIndex = 0;
-    const std::vector<TRowCase> aspects{
-        {1, "threads=4:aspect=4/3: -of"},      {2, "threads=4:aspect=16/9: -of"},
-        {3, "threads=4:aspect=1.85/1: -of"},   {4, "threads=4:aspect=2.35/1: -of"},
-        {5, "threads=4:aspect=1.3333/1: -of"}, {6, "threads=4:aspect=1.7777/1: -of"}};
-    for (const TRowCase& c : aspects) {
-        settings.VideoAspectIndex = c.row;
-        EXPECT_TRUE(single().contains(QLatin1String(c.fragment))) << c.row;
+    const std::vector<std::pair<int, const char*>> aspects{
+        {1, "4/3"}, {2, "16/9"}, {3, "1.85/1"}, {4, "2.35/1"}, {5, "1.3333/1"}, {6, "1.7777/1"}};
+    for (const auto& [row, aspect] : aspects) {
+        settings.VideoAspectIndex = row;
+        EXPECT_EQ(test::argAfter(single(), "-lavcopts"),
+                  std::string("vcodec=mpeg4:vbitrate=1024:threads=4:aspect=") + aspect + ':')
+            << row;
     }
     settings.VideoAspectIndex = 0;
     for (int mode = 1; mode <= 8; ++mode) {
         settings.RotateMode = mode;
-        EXPECT_TRUE(single().contains(QStringLiteral(" -vid 0   -vf-add rotate=") +
-                                      QString::number(mode - 1) + QStringLiteral(" -ovc")));
+        EXPECT_TRUE(test::hasArgs(
+            single(), {"-vid", "0", "-vf-add", "rotate=" + std::to_string(mode - 1), "-ovc"}));
     }
 }
 
 TEST_F(MencoderBuilderTest, EveryDeinterlaceRowGivesItsFilter) {
     settings.VideoSizeIndex = 0;
     settings.EnableDeint = true;
-    const std::vector<TRowCase> cases{{0, "yadif=0,"}, {1, "yadif=1:1,"}, {2, "yadif=3:1,"},
-                                      {3, "pp=lb,"},   {4, "pp=li,"},     {5, "pp=md,"},
-                                      {6, "pp=ci,"},   {7, "kerndeint,"}, {8, "pp=fd,"}};
-    for (const TRowCase& c : cases) {
-        settings.DeintMethodIndex = c.row;
-        EXPECT_TRUE(single().contains(QStringLiteral(" -vid 0   -vf-add ") +
-                                      QLatin1String(c.fragment) + QStringLiteral(" -ovc xvid")))
-            << c.row;
+    const std::vector<std::pair<int, const char*>> cases{
+        {0, "yadif=0,"}, {1, "yadif=1:1,"}, {2, "yadif=3:1,"}, {3, "pp=lb,"}, {4, "pp=li,"},
+        {5, "pp=md,"},   {6, "pp=ci,"},     {7, "kerndeint,"}, {8, "pp=fd,"}};
+    for (const auto& [row, filter] : cases) {
+        settings.DeintMethodIndex = row;
+        EXPECT_TRUE(test::hasArgs(single(), {"-vid", "0", "-vf-add", filter, "-ovc", "xvid"}))
+            << row;
     }
     settings.DeintMethodIndex = -1;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -vid 0   -ovc xvid")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-vid", "0", "-ovc", "xvid"}));
 }
 
 TEST_F(MencoderBuilderTest, EveryCodePageRowGivesItsName) {
@@ -290,39 +319,40 @@ TEST_F(MencoderBuilderTest, EveryCodePageRowGivesItsName) {
     for (int row = -1; row <= 25; ++row) {
         program.SubtitleCodePageIndex = row;
         const char* expected = row >= 0 && row < 25 ? names[row] : "UTF-8";
-        EXPECT_TRUE(single().contains(QStringLiteral(" -subcp ") + QLatin1String(expected) +
-                                      QStringLiteral(" -subpos ")))
-            << row;
+        EXPECT_TRUE(test::hasArgs(single(), {"-subcp", expected, "-subpos"})) << row;
     }
 }
 
 TEST_F(MencoderBuilderTest, SubtitleForms) {
+    const std::string srt = pathArg("Videos/clip.srt");
     // A subtitle delay, written the same in every locale.
-    QLocale::setDefault(QLocale(QLocale::German));
-    item.SubtitleDelay = 1.5L;
-    EXPECT_TRUE(single().contains(withRoot(R"(-sub "{R}/Videos/clip.srt" -subdelay 1.5 -srate)")));
-    QLocale::setDefault(QLocale::c());
+    {
+        const test::TDefaultLocale german{QLocale(QLocale::German)};
+        item.SubtitleDelay = 1.5L;
+        EXPECT_TRUE(test::hasArgs(single(), {"-sub", srt, "-subdelay", "1.5", "-srate"}));
+    }
     // Styled subtitles keep their styles: no font options, no delay.
     item.SubtitleFiles = {touch(QStringLiteral("Videos/clip.ASS"))};
-    EXPECT_TRUE(single().contains(withRoot(
-        R"( -of avi  -ass -sub "{R}/Videos/clip.ASS" -ass-styles "{R}/Videos/clip.ASS" -srate)")));
+    const std::string ass = pathArg("Videos/clip.ASS");
+    EXPECT_TRUE(
+        test::hasArgs(single(), {"-of", "avi", "-ass", "-sub", ass, "-ass-styles", ass, "-srate"}));
     program.KeepSSAStyles = false;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -subfont-autoscale 3 ")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-subfont-autoscale", "3"}));
     // A subtitle file that has gone.
     item.SubtitleFiles = {path(QStringLiteral("Videos/gone.srt"))};
-    EXPECT_TRUE(single().contains(QStringLiteral(" -of avi  -nosub  -srate")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-of", "avi", "-nosub", "-srate"}));
     // Embedded tracks.
     item.SelectedSubtitleType = TSubtitleType::embedded;
     item.SubtitleTracks = {QStringLiteral("ENG")};
     item.SubtitleTrackIndexes = {3};
     item.SubtitleTrackIndex = 0;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -of avi  -sid 3 -srate")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-of", "avi", "-sid", "3", "-srate"}));
     item.SubtitleTrackIndex = -1;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -of avi  -nosub  -srate")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-of", "avi", "-nosub", "-srate"}));
     // Subtitles off.
     settings.EnableSubtitles = false;
     item.SubtitleTrackIndex = 0;
-    EXPECT_TRUE(single().contains(QStringLiteral(" -of avi  -nosub  -srate")));
+    EXPECT_TRUE(test::hasArgs(single(), {"-of", "avi", "-nosub", "-srate"}));
 }
 
 TEST_F(MencoderBuilderTest, SubtitleFileWithoutAFontFails) {
@@ -346,18 +376,19 @@ TEST_F(MencoderBuilderTest, AudioIdAndMpegSources) {
          {"Videos/clip.VOB", "Videos/clip.dat", "Videos/clip.mpg", "Videos/clip.mpeg"}) {
         item.FilePath = touch(QLatin1String(name));
         settings.NoAudioIdForMpeg = true;
-        EXPECT_TRUE(single().startsWith(QStringLiteral("  -mc 0    -vid 0"))) << name;
+        EXPECT_EQ(opening(single(), 4), (test::TArgv{"-mc", "0", "-vid", "0"})) << name;
         settings.NoAudioIdForMpeg = false;
-        EXPECT_TRUE(single().startsWith(QStringLiteral("  -mc 0   -aid 1  -vid 0"))) << name;
+        EXPECT_EQ(opening(single(), 6), (test::TArgv{"-mc", "0", "-aid", "1", "-vid", "0"}))
+            << name;
     }
     item.FilePath = touch(QStringLiteral("Videos/clip.mkv"));
     settings.NoAudioIdForMpeg = true;
     item.AudioMencoderIDs = {0};
-    EXPECT_TRUE(single().startsWith(QStringLiteral("  -mc 0   -aid 0  -vid 0")));
+    EXPECT_EQ(opening(single(), 6), (test::TArgv{"-mc", "0", "-aid", "0", "-vid", "0"}));
     item.AudioIndex = -1;
-    EXPECT_TRUE(single().startsWith(QStringLiteral("  -mc 0    -vid 0")));
+    EXPECT_EQ(opening(single(), 4), (test::TArgv{"-mc", "0", "-vid", "0"}));
     item.MEncoderVideoID = -1;
-    EXPECT_TRUE(single().startsWith(QStringLiteral("  -mc 0    -vf-add scale=640:480")));
+    EXPECT_EQ(opening(single(), 4), (test::TArgv{"-mc", "0", "-vf-add", "scale=640:480"}));
 }
 
 TEST_F(MencoderBuilderTest, TrimmingStartsEveryLine) {
@@ -366,10 +397,12 @@ TEST_F(MencoderBuilderTest, TrimmingStartsEveryLine) {
     item.EndPosition = 70;
     settings.TwoPass = true;
     const TMencoderCommandLine lines = build();
-    EXPECT_TRUE(lines.FirstPassCMD.startsWith(QStringLiteral(" -ss 10 -endpos 60 -mc 0   -vid 0")));
-    EXPECT_TRUE(lines.SeconPassCMD.startsWith(QStringLiteral(" -ss 10 -endpos 60 -mc 0   -aid 1")));
+    EXPECT_EQ(opening(lines.FirstPassCMD, 8),
+              (test::TArgv{"-ss", "10", "-endpos", "60", "-mc", "0", "-vid", "0"}));
+    EXPECT_EQ(opening(lines.SeconPassCMD, 8),
+              (test::TArgv{"-ss", "10", "-endpos", "60", "-mc", "0", "-aid", "1"}));
     item.EndPosition = 10;
-    EXPECT_TRUE(build().FirstPassCMD.startsWith(QStringLiteral("  -mc 0   -vid 0")));
+    EXPECT_EQ(opening(build().FirstPassCMD, 4), (test::TArgv{"-mc", "0", "-vid", "0"}));
 }
 
 TEST_F(MencoderBuilderTest, X264Options) {
@@ -381,57 +414,65 @@ TEST_F(MencoderBuilderTest, X264Options) {
     settings.X264CRF = QStringLiteral("20");
     settings.X264ProfileIndex = 2;
     settings.X264PresetIndex = 7;
-    EXPECT_TRUE(single().contains(QStringLiteral(
-        " -ovc x264 -x264encopts crf=20:threads=4:profile=main:preset=slow -of avi ")));
+    EXPECT_TRUE(
+        test::hasArgs(single(), {"-ovc", "x264", "-x264encopts",
+                                 "crf=20:threads=4:profile=main:preset=slow", "-of", "avi"}));
     settings.X264TuneIndex = 8;
     settings.X264LevelIndex = 13;
     settings.CustomMEncoderVideoOn = true;
     settings.CustomMEncoderVideo = QStringLiteral("bframes=0");
-    EXPECT_TRUE(single().contains(QStringLiteral(
-        "crf=20:threads=4:bframes=0:profile=main:preset=slow:tune=zerolatency:level=41 -of avi ")));
+    EXPECT_EQ(test::argAfter(single(), "-x264encopts"),
+              "crf=20:threads=4:bframes=0:profile=main:preset=slow:tune=zerolatency:level=41");
     settings.X264Advanced = false;
-    EXPECT_TRUE(
-        single().contains(QStringLiteral("x264encopts bitrate=1024:threads=4:bframes=0 -of")));
+    EXPECT_EQ(test::argAfter(single(), "-x264encopts"), "bitrate=1024:threads=4:bframes=0");
     settings.TwoPass = true;
     const TMencoderCommandLine lines = build();
-    EXPECT_TRUE(lines.FirstPassCMD.contains(
-        QStringLiteral("bitrate=1024:threads=4:pass=1:turbo:bframes=0 -of")));
-    EXPECT_TRUE(
-        lines.SeconPassCMD.contains(QStringLiteral("bitrate=1024:threads=4:pass=2:bframes=0 -of")));
+    EXPECT_EQ(test::argAfter(lines.FirstPassCMD, "-x264encopts"),
+              "bitrate=1024:threads=4:pass=1:turbo:bframes=0");
+    EXPECT_EQ(test::argAfter(lines.SeconPassCMD, "-x264encopts"),
+              "bitrate=1024:threads=4:pass=2:bframes=0");
     // Matroska takes the stream headers out of band.
     settings.ContainerIndex = ctMKV;
-    EXPECT_TRUE(build().SeconPassCMD.contains(
-        QStringLiteral("threads=4:pass=2:bframes=0:global_header -of lavf")));
-    settings.CustomMEncoderVideoOn = false;
     EXPECT_TRUE(
-        build().SeconPassCMD.contains(QStringLiteral("threads=4:pass=2:global_header -of lavf")));
+        test::hasArgs(build().SeconPassCMD,
+                      {"bitrate=1024:threads=4:pass=2:bframes=0:global_header", "-of", "lavf"}));
+    settings.CustomMEncoderVideoOn = false;
+    EXPECT_EQ(test::argAfter(build().SeconPassCMD, "-x264encopts"),
+              "bitrate=1024:threads=4:pass=2:global_header");
 }
 
 TEST_F(MencoderBuilderTest, PassOptionsAndTheFirstPass) {
     settings.TwoPass = true;
     settings.VideoCodecIndex = vcMpeg4;
     const TMencoderCommandLine lines = build();
-    EXPECT_TRUE(lines.FirstPassCMD.contains(
-        QStringLiteral("vbitrate=1024:threads=4:vpass=1:turbo: -of avi  -passlogfile")));
-    EXPECT_TRUE(
-        lines.FirstPassCMD.endsWith(withRoot(R"( -nosound -o /dev/null "{R}/Videos/clip.avi")")));
-    EXPECT_FALSE(lines.FirstPassCMD.contains(QStringLiteral("-aid")));
-    EXPECT_FALSE(lines.FirstPassCMD.contains(QStringLiteral("-sub")));
-    EXPECT_FALSE(lines.FirstPassCMD.contains(QStringLiteral("-oac")));
-    EXPECT_TRUE(
-        lines.SeconPassCMD.contains(QStringLiteral("vbitrate=1024:threads=4:vpass=2: -of avi ")));
+    EXPECT_TRUE(test::hasArgs(lines.FirstPassCMD,
+                              {"vcodec=mpeg4:vbitrate=1024:threads=4:vpass=1:turbo:", "-of", "avi",
+                               "-passlogfile", pathArg("Data/clip.log")}));
+    EXPECT_EQ(test::argsFrom(lines.FirstPassCMD, "-nosound"),
+              (test::TArgv{"-nosound", "-o", "/dev/null", pathArg("Videos/clip.avi")}));
+    // No audio and no subtitle option in the first pass.
+    for (const std::string& argument : test::argv(lines.FirstPassCMD)) {
+        EXPECT_TRUE(argument != "-aid" && argument != "-oac" && argument != "-nosub" &&
+                    argument.rfind("-sub", 0) != 0)
+            << argument;
+    }
+    EXPECT_EQ(test::argAfter(lines.SeconPassCMD, "-lavcopts"),
+              "vcodec=mpeg4:vbitrate=1024:threads=4:vpass=2:");
     for (const QString& line : {lines.FirstPassCMD, lines.SeconPassCMD})
-        EXPECT_FALSE(line.contains(QStringLiteral("-priority")));
+        EXPECT_EQ(test::argCount(line, "-priority"), 0);
 }
 
 TEST_F(MencoderBuilderTest, WholeCommandArgumentsCloseEveryLine) {
     settings.CustomMEncoderCommand = QStringLiteral(" -noskip ");
-    EXPECT_TRUE(single().endsWith(withRoot(R"( "{R}/Videos/clip.avi" -noskip)")));
+    const std::string source = pathArg("Videos/clip.avi");
+    EXPECT_EQ(test::argsFrom(single(), "-o"),
+              (test::TArgv{"-o", pathArg("Out/Videos/clip.avi"), source, "-noskip"}));
     settings.TwoPass = true;
     const TMencoderCommandLine lines = build();
-    EXPECT_TRUE(
-        lines.FirstPassCMD.endsWith(withRoot(R"(/dev/null "{R}/Videos/clip.avi" -noskip)")));
-    EXPECT_TRUE(lines.SeconPassCMD.endsWith(withRoot(R"( "{R}/Videos/clip.avi" -noskip)")));
+    EXPECT_EQ(test::argsFrom(lines.FirstPassCMD, "-o"),
+              (test::TArgv{"-o", "/dev/null", source, "-noskip"}));
+    EXPECT_EQ(test::argsFrom(lines.SeconPassCMD, "-o"),
+              (test::TArgv{"-o", pathArg("Out/Videos/clip.avi"), source, "-noskip"}));
 }
 
 TEST_F(MencoderBuilderTest, Mp4CreatesTheOutputFolder) {

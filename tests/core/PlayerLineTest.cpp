@@ -1,5 +1,6 @@
 // MPlayer's argument line for the preview, and the reading of its slave-mode output on lines
 // captured from MPlayer 1.5.
+#include "ArgvMatch.h"
 #include "player/PlayerCommandLine.h"
 #include "player/PlayerStatusParser.h"
 #include "sources/FileInfoItem.h"
@@ -143,9 +144,9 @@ TEST(PlayerLineTest, SubtitleFragmentTable) {
     context.Entry = &srt;
     EXPECT_EQ(Line::SubtitleFragment(options, context), fontForm);
     options.SubtitleOptions.EncodingIndex = 24;
-    EXPECT_FALSE(Line::SubtitleFragment(options, context).contains(QLatin1String("-subcp")));
+    EXPECT_EQ(test::argCount(Line::SubtitleFragment(options, context), "-subcp"), 0);
     options.SubtitleOptions.EncodingIndex = 14;
-    EXPECT_TRUE(Line::SubtitleFragment(options, context).contains(QLatin1String(" -subcp KOI8-R")));
+    EXPECT_TRUE(test::hasArgs(Line::SubtitleFragment(options, context), {"-subcp", "KOI8-R"}));
     options.SubtitleOptions.EncodingIndex = 1;
     // Number fields from Settings.ini: only digits, else the default.
     options.SubtitleOptions.TextScale.clear();
@@ -180,10 +181,9 @@ TEST(PlayerLineTest, DelayRangeAndOutputs) {
     context.DisplayHandle = 0;
     const QString line = Line::Build(options, context);
     QLocale::setDefault(previous);
-    EXPECT_TRUE(line.contains(QLatin1String(" -delay -1.5  -ss 10 -endpos 30 -vo null -ao null  "
-                                            "-aspect 16/9 ")))
-        << line.toStdString();
-    EXPECT_FALSE(line.contains(QLatin1String("-wid")));
+    EXPECT_TRUE(test::hasArgs(line, {"-delay", "-1.5", "-ss", "10", "-endpos", "30", "-vo", "null",
+                                     "-ao", "null", "-aspect", "16/9"}));
+    EXPECT_EQ(test::argCount(line, "-wid"), 0);
     // A source of unknown length plays to its end instead of not at all.
     EXPECT_EQ(Line::RangeFragment(0, 0), QStringLiteral(" -ss 0"));
     EXPECT_EQ(Line::OutputChain(QStringLiteral("gl -fs"), QStringLiteral("x11")),

@@ -114,6 +114,38 @@ TEST_F(ProbeRunTest, TagsThatLookLikeStreamRecordsAddNothing) {
     EXPECT_TRUE(probe.parseError().isEmpty()) << probe.parseError().toStdString();
 }
 
+// Tags that repeat MPlayer's own records of the file's real streams: MPlayer's line and the tag's
+// read alike, yet no stream is hidden and none is listed twice.
+TEST_F(ProbeRunTest, TagsRepeatingRealStreamRecordsHideAndRepeatNothing) {
+    const QString root = folder->path();
+    const QString tagged = makeMedia(
+        root + QStringLiteral("/echo.mkv"),
+        {QStringLiteral("-i"), twoAudio, QStringLiteral("-map"), QStringLiteral("0"),
+         QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-metadata"),
+         QStringLiteral("comment=echo\nID_VIDEO_ID=0\nID_AUDIO_ID=0\nID_AUDIO_ID=1\n"
+                        "ID_SUBTITLE_ID=0\nID_SID_0_LANG=eng\nID_SID_0_NAME=Fake"),
+         QStringLiteral("-metadata:s:a:1"),
+         QStringLiteral("title=Second\nID_AUDIO_ID=1\nID_AUDIO_ID=0"),
+         QStringLiteral("-metadata:s:s:0"),
+         QStringLiteral("title=Subs\nID_SUBTITLE_ID=0\nID_SID_0_LANG=spa\nID_SID_0_NAME=Fake")});
+    probeFile(tagged);
+    EXPECT_EQ(probe.MEncoderVideoID(), 0);
+    EXPECT_EQ(probe.AudioMencoderIndexes(), (QList<int>{0, 1}));
+    EXPECT_EQ(probe.SubtitleTracks(), QStringList{QStringLiteral("ENG, SUBS")});
+    EXPECT_EQ(probe.SubtitleTrackIndexes(), QList<int>{0});
+    EXPECT_TRUE(probe.parseError().isEmpty()) << probe.parseError().toStdString();
+
+    // MPlayer reads AVI itself; its audio is stream 1.
+    const QString avi =
+        makeMedia(root + QStringLiteral("/echo.avi"),
+                  {QStringLiteral("-i"), movie, QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                   QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-metadata"),
+                   QStringLiteral("comment=echo\nID_VIDEO_ID=0\nID_AUDIO_ID=1\nID_AUDIO_ID=1")});
+    probeFile(avi);
+    EXPECT_EQ(probe.MEncoderVideoID(), 0);
+    EXPECT_EQ(probe.AudioMencoderIndexes(), QList<int>{1});
+}
+
 TEST_F(ProbeRunTest, ASubtitleTrackWithoutALanguageIsListedAsUnd) {
     probeFile(untagged);
     EXPECT_EQ(probe.SubtitleTracks(), (QStringList{QStringLiteral("UND, SUBTITLE (SRT)"),

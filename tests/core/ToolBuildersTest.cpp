@@ -1,3 +1,4 @@
+#include "ArgvMatch.h"
 #include "run/ProgressParsers.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
@@ -14,11 +15,6 @@
 using namespace brivantor;
 
 namespace {
-
-// Lines compared as standard strings, so a failure shows them.
-std::string text(const QString& line) {
-    return line.toStdString();
-}
 
 // The reference settings of the tools: H264 1024 kbit/s, Mp3 128 kbit/s 44100 Hz stereo, MP4,
 // no size, rate or aspect.
@@ -57,20 +53,19 @@ TEST_F(ToolBuildersTest, GifLinesSeekBeforeTheInputAndListFramesAfterTheDelay) {
     choices.FrameFolder = QStringLiteral("/tmp/Brivantor/gif-abc123/");
     choices.StartMs = 110000;
     choices.DurationMs = 5000;
-    EXPECT_EQ(
-        TVideoToGifBuilder::FramesCommand(choices),
-        QStringLiteral(
-            R"( -y -ss 00:01:50.000 -i "/v/clip one.mp4" -vf scale=320:240 -f image2 -r 10 -t 00:00:05.000 "/tmp/Brivantor/gif-abc123/%05d.png")"));
-    EXPECT_EQ(
-        TVideoToGifBuilder::GifCommand(choices),
-        QStringLiteral(
-            R"( -monitor -limit memory 1024MB -delay 10 "/tmp/Brivantor/gif-abc123/*.png" +dither -layers optimizeplus -colors 32 "/v/clip one.gif")"));
+    EXPECT_EQ(test::argv(TVideoToGifBuilder::FramesCommand(choices)),
+              (test::TArgv{"-y", "-ss", "00:01:50.000", "-i", "/v/clip one.mp4", "-vf",
+                           "scale=320:240", "-f", "image2", "-r", "10", "-t", "00:00:05.000",
+                           "/tmp/Brivantor/gif-abc123/%05d.png"}));
+    EXPECT_EQ(test::argv(TVideoToGifBuilder::GifCommand(choices)),
+              (test::TArgv{"-monitor", "-limit", "memory", "1024MB", "-delay", "10",
+                           "/tmp/Brivantor/gif-abc123/*.png", "+dither", "-layers", "optimizeplus",
+                           "-colors", "32", "/v/clip one.gif"}));
     // Keeping the aspect ignores whatever the height field holds.
     choices.KeepAspect = true;
     choices.Width = QStringLiteral("480");
     choices.Height = QStringLiteral("999");
-    EXPECT_TRUE(TVideoToGifBuilder::FramesCommand(choices).contains(
-        QStringLiteral(" -vf scale=480:-1 -f image2")));
+    EXPECT_EQ(test::argAfter(TVideoToGifBuilder::FramesCommand(choices), "-vf"), "scale=480:-1");
 }
 
 TEST_F(ToolBuildersTest, GifFrameCountAndPatternNames) {
@@ -103,32 +98,57 @@ TEST_F(ToolBuildersTest, WatermarkPositions) {
 }
 
 TEST_F(ToolBuildersTest, WatermarkFilterScalesTheVideoOnlyWhenASizeIsChosen) {
-    EXPECT_EQ(TWatermarkBuilder::FilterArgument(settings, 8, {}, {}),
-              QStringLiteral(R"(-filter_complex "overlay=main_w-overlay_w:main_h-overlay_h")"));
+    EXPECT_EQ(test::argv(TWatermarkBuilder::FilterArgument(settings, 8, {}, {})),
+              (test::TArgv{"-filter_complex", "overlay=main_w-overlay_w:main_h-overlay_h"}));
     settings.VideoSizeIndex = 3;
     settings.VWidth = QStringLiteral("640");
     settings.VHeight = QStringLiteral("360");
-    EXPECT_EQ(TWatermarkBuilder::FilterArgument(settings, 0, {}, {}),
-              QStringLiteral(R"(-filter_complex "scale=640:360,overlay=0:0")"));
+    EXPECT_EQ(test::argv(TWatermarkBuilder::FilterArgument(settings, 0, {}, {})),
+              (test::TArgv{"-filter_complex", "scale=640:360,overlay=0:0"}));
     settings.ForceAspect = true;
-    EXPECT_EQ(TWatermarkBuilder::FilterArgument(settings, 9, "10", "20"),
-              QStringLiteral(R"(-filter_complex "scale=640:trunc(ow/a/2)*2,overlay=10:20")"));
+    EXPECT_EQ(test::argv(TWatermarkBuilder::FilterArgument(settings, 9, "10", "20")),
+              (test::TArgv{"-filter_complex", "scale=640:trunc(ow/a/2)*2,overlay=10:20"}));
 }
 
 TEST_F(ToolBuildersTest, WatermarkLine) {
     QString error;
     settings.CustomFFmpegCommand = QStringLiteral("-hide_banner");
-    EXPECT_EQ(
-        text(TWatermarkBuilder::CommandLine(settings, "/v/in.mp4", "/v/logo.png", 0, {}, {},
-                                            "/srv/Out/out.mp4", error)),
-        (R"( -y -threads 0 -i "/v/in.mp4" -i "/v/logo.png" -hide_banner -filter_complex "overlay=0:0"  -c:v libx264  -b:v 1024000   -f mp4  -c:a libmp3lame -ab 128k  -af aresample=resampler=soxr -ar 44100 -ac 2    "/srv/Out/out.mp4")"));
-    // The CRF is written as typed; custom video options only when switched on.
+    EXPECT_EQ(test::argv(TWatermarkBuilder::CommandLine(settings, "/v/in.mp4", "/v/logo.png", 0, {},
+                                                        {}, "/srv/Out/out.mp4", error)),
+              (test::TArgv{"-y",
+                           "-threads",
+                           "0",
+                           "-i",
+                           "/v/in.mp4",
+                           "-i",
+                           "/v/logo.png",
+                           "-hide_banner",
+                           "-filter_complex",
+                           "overlay=0:0",
+                           "-c:v",
+                           "libx264",
+                           "-b:v",
+                           "1024000",
+                           "-f",
+                           "mp4",
+                           "-c:a",
+                           "libmp3lame",
+                           "-ab",
+                           "128k",
+                           "-af",
+                           "aresample=resampler=soxr",
+                           "-ar",
+                           "44100",
+                           "-ac",
+                           "2",
+                           "/srv/Out/out.mp4"}));
+    // A CRF typed with a decimal comma reaches FFmpeg with a point, which is all it takes.
     settings.X264Advanced = true;
     settings.X264UseCRF = true;
     settings.X264CRF = QStringLiteral("22,5");
     const QString crf = TWatermarkBuilder::CommandLine(settings, "/v/in.mp4", "/v/logo.png", 0, {},
                                                        {}, "/srv/Out/out.mp4", error);
-    EXPECT_TRUE(crf.contains(QStringLiteral(" -crf 22,5 "))) << crf.toStdString();
+    EXPECT_TRUE(test::hasArgs(crf, {"-c:v", "libx264", "-crf", "22.5"}));
     // A path a line cannot carry is refused.
     EXPECT_EQ(TWatermarkBuilder::CommandLine(settings, "/v/in\".mp4", "/v/logo.png", 0, {}, {},
                                              "/srv/Out/out.mp4", error),
@@ -152,9 +172,38 @@ TEST_F(ToolBuildersTest, FFMpegPosition) {
 TEST_F(ToolBuildersTest, StillVideoLine) {
     QString error;
     EXPECT_EQ(
-        text(TStillVideoBuilder::CommandLine(settings, "/p/cover.png", "/a/song.mp3",
-                                             "00:03:05.000", "/srv/Out/movie.mp4", error)),
-        (R"( -y -threads 0 -f image2 -loop 1 -i "/p/cover.png" -i "/a/song.mp3"  -t 00:03:05.000  -c:v libx264  -b:v 1024000   -f mp4  -c:a libmp3lame -ab 128k  -af aresample=resampler=soxr -ar 44100 -ac 2    "/srv/Out/movie.mp4")"));
+        test::argv(TStillVideoBuilder::CommandLine(settings, "/p/cover.png", "/a/song.mp3",
+                                                   "00:03:05.000", "/srv/Out/movie.mp4", error)),
+        (test::TArgv{"-y",
+                     "-threads",
+                     "0",
+                     "-f",
+                     "image2",
+                     "-loop",
+                     "1",
+                     "-i",
+                     "/p/cover.png",
+                     "-i",
+                     "/a/song.mp3",
+                     "-t",
+                     "00:03:05.000",
+                     "-c:v",
+                     "libx264",
+                     "-b:v",
+                     "1024000",
+                     "-f",
+                     "mp4",
+                     "-c:a",
+                     "libmp3lame",
+                     "-ab",
+                     "128k",
+                     "-af",
+                     "aresample=resampler=soxr",
+                     "-ar",
+                     "44100",
+                     "-ac",
+                     "2",
+                     "/srv/Out/movie.mp4"}));
     // Crop and scale are written, deinterlacing never.
     settings.Crop = true;
     settings.CropW = QStringLiteral("100");
@@ -167,21 +216,23 @@ TEST_F(ToolBuildersTest, StillVideoLine) {
     settings.EnableDeint = true;
     const QString filtered = TStillVideoBuilder::CommandLine(
         settings, "/p/cover.png", "/a/song.mp3", "00:00:02.000", "/srv/Out/movie.mp4", error);
-    EXPECT_TRUE(filtered.contains(QStringLiteral(" -vf crop=100:80:0:0,scale=320:240")))
-        << filtered.toStdString();
-    EXPECT_FALSE(filtered.contains(QStringLiteral("yadif")));
+    EXPECT_EQ(test::argAfter(filtered, "-vf"), "crop=100:80:0:0,scale=320:240");
+    EXPECT_EQ(test::argCount(filtered, "-vf"), 1);
 }
 
 TEST_F(ToolBuildersTest, StillVideoImageOptionsAndUnknownLength) {
-    EXPECT_EQ(TStillVideoBuilder::ImageInputOptions("/p/a.png"), QString());
-    EXPECT_EQ(TStillVideoBuilder::ImageInputOptions("/p/a.GIF"), QStringLiteral(" -c:v gif"));
-    EXPECT_EQ(TStillVideoBuilder::ImageInputOptions("/p%/100%.gif"),
-              QStringLiteral(" -c:v gif -pattern_type none"));
+    EXPECT_EQ(test::argv(TStillVideoBuilder::ImageInputOptions("/p/a.png")), test::TArgv{});
+    EXPECT_EQ(test::argv(TStillVideoBuilder::ImageInputOptions("/p/a.GIF")),
+              (test::TArgv{"-c:v", "gif"}));
+    EXPECT_EQ(test::argv(TStillVideoBuilder::ImageInputOptions("/p%/100%.gif")),
+              (test::TArgv{"-c:v", "gif", "-pattern_type", "none"}));
     QString error;
     const QString gifLine = TStillVideoBuilder::CommandLine(
         settings, "/p/a.gif", "/a/s.wav", "00:00:01.000", "/srv/Out/m.mp4", error);
-    EXPECT_TRUE(gifLine.startsWith(
-        QStringLiteral(R"( -y -threads 0 -f image2 -loop 1 -c:v gif -i "/p/a.gif")")));
+    test::TArgv opening = test::argv(gifLine);
+    opening.resize(11);
+    EXPECT_EQ(opening, (test::TArgv{"-y", "-threads", "0", "-f", "image2", "-loop", "1", "-c:v",
+                                    "gif", "-i", "/p/a.gif"}));
     EXPECT_EQ(TStillVideoBuilder::CommandLine(settings, "/p/a.png", "/a/s.wav", " ",
                                               "/srv/Out/m.mp4", error),
               QString());
@@ -189,30 +240,29 @@ TEST_F(ToolBuildersTest, StillVideoImageOptionsAndUnknownLength) {
 }
 
 TEST_F(ToolBuildersTest, DubFormatsAndLines) {
-    const QStringList arguments = {" -f avi ", " -f mpeg ",     " -f mp4 ",
-                                   " -f mov ", " -f matroska ", " -f flv ",
-                                   " -f asf ", " -f webm ",     " -f 3gp "};
+    const std::vector<std::string> words = {"avi", "mpeg", "mp4",  "mov", "matroska",
+                                            "flv", "asf",  "webm", "3gp"};
     const QStringList extensions = {".avi", ".mpeg", ".mp4",  ".mov", ".mkv",
                                     ".flv", ".wmv",  ".webm", ".3gp"};
     for (int format = 0; format < 9; ++format) {
-        EXPECT_EQ(TDubBuilder::FormatArgument(format), arguments.at(format));
+        EXPECT_EQ(test::argv(TDubBuilder::FormatArgument(format)),
+                  (test::TArgv{"-f", words.at(format)}));
         EXPECT_EQ(TDubBuilder::Extension(format), extensions.at(format));
         EXPECT_EQ(TDubBuilder::FormatIndex(TDubBuilder::FormatNames().at(format).toLower()),
                   format);
     }
     EXPECT_EQ(TDubBuilder::FormatIndex(QStringLiteral("OGG")), -1);
-    EXPECT_EQ(TDubBuilder::CopyVideoCommand("/v/a b.mp4", "/tmp/B/dub-1.mkv"),
-              QStringLiteral(R"( -y -i "/v/a b.mp4" -an -c:v copy "/tmp/B/dub-1.mkv")"));
+    EXPECT_EQ(test::argv(TDubBuilder::CopyVideoCommand("/v/a b.mp4", "/tmp/B/dub-1.mkv")),
+              (test::TArgv{"-y", "-i", "/v/a b.mp4", "-an", "-c:v", "copy", "/tmp/B/dub-1.mkv"}));
+    EXPECT_EQ(test::argv(TDubBuilder::MuxCommand("/a/new.wav", "/tmp/B/dub-1.mkv",
+                                                 TDubBuilder::df3GP, "/srv/Out/x.3gp", true)),
+              (test::TArgv{"-y", "-i", "/a/new.wav", "-i", "/tmp/B/dub-1.mkv", "-c:v", "copy",
+                           "-c:a", "copy", "-f", "3gp", "/srv/Out/x.3gp"}));
     EXPECT_EQ(
-        TDubBuilder::MuxCommand("/a/new.wav", "/tmp/B/dub-1.mkv", TDubBuilder::df3GP,
-                                "/srv/Out/x.3gp", true),
-        QStringLiteral(
-            R"( -y -i "/a/new.wav" -i "/tmp/B/dub-1.mkv" -c:v copy -c:a copy -f 3gp  "/srv/Out/x.3gp")"));
-    EXPECT_EQ(
-        TDubBuilder::MuxCommand("/a/new.wav", "/tmp/B/dub-1.mkv", TDubBuilder::dfAVI,
-                                "/srv/Out/x.avi", true),
-        QStringLiteral(
-            R"( -y -i "/a/new.wav" -i "/tmp/B/dub-1.mkv" -c:v copy -c:a copy -bsf:v h264_mp4toannexb -f avi  "/srv/Out/x.avi")"));
+        test::argv(TDubBuilder::MuxCommand("/a/new.wav", "/tmp/B/dub-1.mkv", TDubBuilder::dfAVI,
+                                           "/srv/Out/x.avi", true)),
+        (test::TArgv{"-y", "-i", "/a/new.wav", "-i", "/tmp/B/dub-1.mkv", "-c:v", "copy", "-c:a",
+                     "copy", "-bsf:v", "h264_mp4toannexb", "-f", "avi", "/srv/Out/x.avi"}));
 }
 
 TEST_F(ToolBuildersTest, DubContainerRefusals) {

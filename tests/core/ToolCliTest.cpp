@@ -1,3 +1,4 @@
+#include "ArgvMatch.h"
 #include "ConvertRunTestSupport.h"
 #include "TestSupport.h"
 
@@ -6,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -72,34 +74,46 @@ protected:
 };
 
 TEST_F(ToolCliTest, PrintShowsTheJobsAndRunsNothing) {
-    const QString ffmpeg = QLatin1Char('"') + ffmpegPath() + QStringLiteral("\" ");
+    const std::string ffmpeg = ffmpegPath().toStdString();
+    const auto at = [this](const char* relative) { return path(relative).toStdString(); };
     struct Case {
         QStringList arguments;
         int jobs;
-        QStringList fragments;
+        std::vector<test::TArgv> runs; // each stands in one of the printed lines
     };
     const QList<Case> cases = {
         {{"gif", "--print", "--start", "500", "--end", "1500", FClip},
          2,
-         {ffmpeg + " -y -ss 00:00:00.500 -i \"" + FClip + "\" -vf scale=320:240", " -delay 7 ",
-          "\"" + path("clip.gif") + "\""}},
+         {{ffmpeg, "-y", "-ss", "00:00:00.500", "-i", FClip.toStdString(), "-vf", "scale=320:240"},
+          {"-delay", "7"},
+          {at("clip.gif")}}},
         {{"watermark", "--print", "--image", FImage, "--name", "marked", "--position", "8", FClip},
          1,
-         {ffmpeg + " -y -threads 0 -i", ",overlay=main_w-overlay_w:main_h-overlay_h\"",
-          "\"" + path("Out/marked.mkv") + "\""}},
+         {{ffmpeg, "-y", "-threads", "0", "-i", FClip.toStdString(), "-i", FImage.toStdString()},
+          {at("Out/marked.mkv")}}},
         {{"still", "--print", "--image", FImage, "--name", "movie", FAudio},
          1,
-         {" -f image2 -loop 1 -i", " -t 00:00:01.500 ", "\"" + path("Out/movie.mkv") + "\""}},
+         {{"-f", "image2", "-loop", "1", "-i", FImage.toStdString()},
+          {"-t", "00:00:01.500"},
+          {at("Out/movie.mkv")}}},
         {{"dub", "--print", "--audio", FAudio, "--name", "dubbed", "--format", "wmv", FClip},
          2,
-         {" -an -c:v copy ", " -f asf  \"" + path("Out/dubbed.wmv") + "\""}}};
+         {{"-an", "-c:v", "copy"}, {"-f", "asf", at("Out/dubbed.wmv")}}}};
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.arguments), 0) << FErr.toStdString();
         const QStringList lines = FOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_EQ(lines.size(), c.jobs) << FOut.toStdString();
-        for (const QString& fragment : c.fragments)
-            EXPECT_TRUE(FOut.contains(fragment))
-                << fragment.toStdString() << " in " << FOut.toStdString();
+        for (const test::TArgv& arguments : c.runs) {
+            EXPECT_TRUE(std::any_of(
+                lines.cbegin(), lines.cend(),
+                [&](const QString& line) { return bool(test::hasArgs(line, arguments)); }))
+                << arguments.front() << " ... in " << FOut.toStdString();
+        }
+        if (c.arguments.first() == QLatin1String("watermark")) {
+            EXPECT_TRUE(QString::fromStdString(test::argAfter(lines.value(0), "-filter_complex"))
+                            .endsWith(QStringLiteral(",overlay=main_w-overlay_w:main_h-overlay_h")))
+                << FOut.toStdString();
+        }
     }
     EXPECT_EQ(outputs(), QStringList());
     EXPECT_EQ(temporaries(), QStringList());

@@ -1,4 +1,5 @@
 // `brivantor-cli play` as a user runs it, in a home of its own, headless and in a real window.
+#include "ArgvMatch.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -74,9 +75,9 @@ TEST_F(PlayCommandTest, HeadlessRunPrintsTicksCommandsAndTheExit) {
     EXPECT_EQ(code, 0) << output.toStdString() << errors.toStdString();
     const QStringList line = linesStarting(output, QStringLiteral("line "));
     ASSERT_EQ(line.size(), 1) << output.toStdString();
-    EXPECT_TRUE(line.first().contains(QLatin1String(" -vo null ")));
-    EXPECT_TRUE(line.first().contains(QLatin1String(" -volume 35 ")));
-    EXPECT_FALSE(line.first().contains(QLatin1String("-wid")));
+    EXPECT_TRUE(hasArgs(line.first(), {"-vo", "null"}));
+    EXPECT_TRUE(hasArgs(line.first(), {"-volume", "35"}));
+    EXPECT_EQ(argCount(line.first(), "-wid"), 0);
     EXPECT_EQ(linesStarting(output, QStringLiteral("command ")).size(), 4) << output.toStdString();
     EXPECT_TRUE(
         output.contains(QRegularExpression(QStringLiteral("command 1\\.\\d pause ok paused"))))

@@ -1,5 +1,6 @@
 // The player on real MPlayer, drawing into a native window of a real X server, on clips with a
 // keyframe every second.
+#include "ArgvMatch.h"
 #include "TestSupport.h"
 #include "log/AppLog.h"
 #include "player/Player.h"
@@ -95,7 +96,7 @@ TEST_F(PlayerRunTest, PositionAdvancesAndTheEndReturnsToIdle) {
 
     ASSERT_TRUE(player->StartPlaying()) << player->errorText().toStdString();
     EXPECT_EQ(player->MplayerStatus(), TPlayerStatus::psPlaying);
-    EXPECT_TRUE(player->GetCommandLine().contains(QLatin1String(" -vo gl,x11 ")));
+    EXPECT_TRUE(test::hasArgs(player->GetCommandLine(), {"-vo", "gl,x11"}));
     EXPECT_TRUE(waitForPosition(*player, 1));
     ASSERT_TRUE(ended.wait(15000));
     EXPECT_GE(player->MplayerProgress(), 2);

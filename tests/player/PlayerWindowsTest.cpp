@@ -1,5 +1,6 @@
 // The preview window and the trim editor with real MPlayer in a real X server: the picture lands
 // in the panel, delays and trims go back into the source list and into the next command lines.
+#include "ArgvMatch.h"
 #include "BatchBuilderFixture.h"
 #include "platform/MediaInfoLibrary.h"
 #include "player/ClickGauge.h"
@@ -113,10 +114,10 @@ TEST_F(PlayerWindowsTest, PreviewDrawsInsideThePanelAndDelaysReachTheNextEncode)
     QTest::qWait(300);
     EXPECT_LT(pictureShare(form.displayPanel()), 0.05);
 
-    EXPECT_TRUE(nextLine(enMEncoder).contains(QLatin1String(" -delay 0.2 ")));
+    EXPECT_TRUE(test::hasArgs(nextLine(enMEncoder), {"-delay", "0.2"}));
     const QString ffmpeg = nextLine(enFFMpeg);
-    EXPECT_TRUE(ffmpeg.contains(QLatin1String("-itsoffset 0.2 ")));
-    EXPECT_EQ(ffmpeg.count(QLatin1String(" -i ")), 2) << ffmpeg.toStdString();
+    EXPECT_TRUE(test::hasArgs(ffmpeg, {"-itsoffset", "0.2"}));
+    EXPECT_EQ(test::argCount(ffmpeg, "-i"), 2) << ffmpeg.toStdString();
     // The volume is kept for the next start.
     EXPECT_EQ(TSettingsFile(settingsFile)
                   .readInteger(QStringLiteral("Options"), QStringLiteral("Player"), -1),
@@ -164,10 +165,10 @@ TEST_F(PlayerWindowsTest, TrimEditorStoresTheRangeForTheNextEncode) {
     EXPECT_EQ(entry.StartPosition, start);
     EXPECT_EQ(entry.EndPosition, 6);
     EXPECT_EQ(sources.durationText(0), QStringLiteral("00:00:0%1").arg(6 - start));
-    EXPECT_TRUE(nextLine(enMEncoder)
-                    .contains(QStringLiteral(" -ss %1 -endpos %2").arg(start).arg(6 - start)));
-    EXPECT_TRUE(nextLine(enFFMpeg).contains(
-        QStringLiteral("-ss 00:00:0%1 -t 00:00:0%2").arg(start).arg(6 - start)));
+    EXPECT_TRUE(test::hasArgs(nextLine(enMEncoder), {"-ss", std::to_string(start), "-endpos",
+                                                     std::to_string(6 - start)}));
+    EXPECT_TRUE(test::hasArgs(nextLine(enFFMpeg), {"-ss", "00:00:0" + std::to_string(start), "-t",
+                                                   "00:00:0" + std::to_string(6 - start)}));
 }
 
 TEST(TrimSessionTest, RangeEditsKeepTheInvariant) {

@@ -149,9 +149,14 @@ QString TMencoderFragments::audio(const QString& delay) const {
     switch (FSettings.AudioCodecIndex) {
     case acDirectCopy:
         return QStringLiteral(" -oac  copy ") + customAudio() + delay;
-    case acMp3:
-        return sampleRate() + QStringLiteral(" -oac  mp3lame -lameopts cbr:br=") + bitrate +
+    case acMp3: {
+        // "-channels 1" only asks the decoder for one channel, and LAME writes joint stereo
+        // whatever it is given unless told to write mono.
+        const QString mono =
+            FSettings.AudioChannelsIndex == 0 ? QStringLiteral("mode=3:") : QString();
+        return sampleRate() + QStringLiteral(" -oac  mp3lame -lameopts cbr:br=") + bitrate + mono +
                encoded;
+    }
     case acAAC:
         return sampleRate() + QStringLiteral(" -oac faac -faacopts br=") + bitrate + encoded;
     case acOggVorbis:

@@ -87,6 +87,8 @@ void TFileInfoExtractor::Reset(const QString& fileName) {
     FAudioExtensions.clear();
     FAudioMencoderIndexes.clear();
     FFFmpegVideoIndex = -1;
+    FFFmpegVideoCount = 0;
+    FFFmpegSubtitleCount = 0;
     FMencoderVideoIndex = -1;
     FDurationStr = kNoDuration;
     FFileName = fileName;
@@ -207,10 +209,14 @@ void TFileInfoExtractor::ParseFFmpegOutput(const QStringList& lines) {
         const QString line = rawLine.trimmed();
         TLineResult result = TLineResult::Skipped;
         if (line.left(8) == QLatin1String("Stream #")) {
-            if (line.contains(QLatin1String("Audio:"), Qt::CaseInsensitive))
+            if (line.contains(QLatin1String("Audio:"), Qt::CaseInsensitive)) {
                 result = parseAudioStream(line);
-            else if (line.contains(QLatin1String(": Video:"), Qt::CaseInsensitive))
+            } else if (line.contains(QLatin1String(": Video:"), Qt::CaseInsensitive)) {
+                ++FFFmpegVideoCount;
                 result = parseVideoStream(line);
+            } else if (line.contains(QLatin1String(": Subtitle:"), Qt::CaseInsensitive)) {
+                ++FFFmpegSubtitleCount;
+            }
         } else if (line.left(10) == QLatin1String("Duration: ")) {
             parseDuration(line);
         }
@@ -293,10 +299,15 @@ void TFileInfoExtractor::collectTagEndings(const QStringList& lines) {
     }
 }
 
-// A stream record MPlayer did not print itself: a line of a media tag's value (which MPlayer
-// prints raw), as FFmpeg's tag list shows it, or too long to be MPlayer's.
+// A stream record MPlayer did not print itself: too long to be one of MPlayer's lines.
 bool TFileInfoExtractor::isTagText(const QString& rawLine) const {
-    return rawLine.size() > kMaxIdLineLength || FTagEndings.contains(asFFmpegListsIt(rawLine));
+    return rawLine.size() > kMaxIdLineLength;
+}
+
+// A stream record whose text FFmpeg's listing shows as a line of a tag's value: MPlayer may have
+// printed it, or the tag.
+bool TFileInfoExtractor::mayBeTagText(const QString& rawLine) const {
+    return FTagEndings.contains(asFFmpegListsIt(rawLine));
 }
 
 // MPlayer lists the file's tags between "Clip info:" and its count line "ID_CLIP_INFO_N="; the
@@ -310,35 +321,98 @@ qsizetype TFileInfoExtractor::clipInfoEnd(const QStringList& lines, qsizetype st
 }
 
 void TFileInfoExtractor::ParseMPlayerOutput(const QStringList& lines) {
+    QList<TIdLine> found;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
-        if (line == QLatin1String("Clip info:")) {
+        if (lines.at(i).trimmed() == QLatin1String("Clip info:")) {
             i = clipInfoEnd(lines, i) - 1;
             continue;
         }
-        if (startsStreamRecord(asFFmpegListsIt(lines.at(i))) && isTagText(lines.at(i)))
+        if (!startsStreamRecord(asFFmpegListsIt(lines.at(i))) || isTagText(lines.at(i)))
             continue;
-        bool ok = true;
-        if (line.left(15) == QLatin1String("ID_SUBTITLE_ID="))
-            ok = parseSubtitleId(lines, i) != TLineResult::Failed;
-        else if (line.left(12) == QLatin1String("ID_AUDIO_ID=")) {
-            int id = 0;
-            ok = toIndex(line.mid(12), id);
-            if (ok)
-                FAudioMencoderIndexes.append(id);
-        } else if (line.left(12) == QLatin1String("ID_VIDEO_ID=")) {
-            ok = toIndex(line.mid(12), FMencoderVideoIndex);
+        TIdLine record;
+        record.doubtful = mayBeTagText(lines.at(i));
+        const TLineResult result = parseIdLine(lines, i, record);
+        if (result == TLineResult::Used)
+            found.append(record);
+        else if (result == TLineResult::Failed)
+            break;
+    }
+    keepIds(found);
+}
+
+TFileInfoExtractor::TLineResult TFileInfoExtractor::parseIdLine(const QStringList& lines,
+                                                                qsizetype index, TIdLine& found) {
+    const QString line = lines.at(index).trimmed();
+    if (line.left(15) == QLatin1String("ID_SUBTITLE_ID="))
+        return parseSubtitleId(lines, index, found);
+    if (line.left(12) == QLatin1String("ID_AUDIO_ID=")) {
+        found.kind = TIdKind::Audio;
+        return readId(line.mid(12), found.doubtful, found.id);
+    }
+    if (line.left(12) == QLatin1String("ID_VIDEO_ID=")) {
+        found.kind = TIdKind::Video;
+        return readId(line.mid(12), found.doubtful, found.id);
+    }
+    return TLineResult::Skipped;
+}
+
+// An id MPlayer printed must be a number; a tag's text that is not one is passed over.
+TFileInfoExtractor::TLineResult TFileInfoExtractor::readId(const QString& text, bool doubtful,
+                                                           int& value) {
+    if (!doubtful)
+        return toIndex(text, value) ? TLineResult::Used : TLineResult::Failed;
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok, 10);
+    if (ok)
+        value = number;
+    return ok ? TLineResult::Used : TLineResult::Skipped;
+}
+
+// Every record MPlayer surely printed counts. Of the doubtful ones, as many count as FFmpeg's
+// streams of their kind leave room for, in MPlayer's order: a tag repeating a real record hides
+// nothing, and one inventing a record adds nothing where the real ones fill the room. MPlayer
+// prints each id once, so no id counts twice; of several video ids the last one wins.
+void TFileInfoExtractor::keepIds(const QList<TIdLine>& found) {
+    for (const TIdKind kind : {TIdKind::Video, TIdKind::Audio, TIdKind::Subtitle}) {
+        QSet<int> sure;
+        for (const TIdLine& line : found) {
+            if (line.kind == kind && !line.doubtful)
+                sure.insert(line.id);
         }
-        if (!ok)
-            return;
+        const qsizetype streams = kind == TIdKind::Video   ? FFFmpegVideoCount
+                                  : kind == TIdKind::Audio ? FAudioIndexes.size()
+                                                           : FFFmpegSubtitleCount;
+        qsizetype room = streams - sure.size();
+        QSet<int> kept;
+        for (const TIdLine& line : found) {
+            if (line.kind != kind || kept.contains(line.id))
+                continue;
+            if (line.doubtful) {
+                if (sure.contains(line.id) || room <= 0)
+                    continue;
+                --room;
+            }
+            kept.insert(line.id);
+            if (kind == TIdKind::Video) {
+                FMencoderVideoIndex = line.id;
+            } else if (kind == TIdKind::Audio) {
+                FAudioMencoderIndexes.append(line.id);
+            } else {
+                const QString name = line.numbered ? QStringLiteral("Subtitle ") +
+                                                         QString::number(FSubtitleTracks.size() + 1)
+                                                   : line.name;
+                FSubtitleTrackIndexes.append(line.id);
+                FSubtitleTracks.append((line.language + QStringLiteral(", ") + name).toUpper());
+            }
+        }
     }
 }
 
 // A subtitle id is listed only when a name line (its own "_NAME=" line or the demuxer's
 // "[lavf] stream" line) follows it, after its "_LANG=" line when it has one. MPlayer prints no
 // "_LANG=" line for a track without a language tag; such a track is "und", as FFmpeg calls it.
-TFileInfoExtractor::TLineResult TFileInfoExtractor::parseSubtitleId(const QStringList& lines,
-                                                                    qsizetype index) {
+TFileInfoExtractor::TLineResult
+TFileInfoExtractor::parseSubtitleId(const QStringList& lines, qsizetype index, TIdLine& found) {
     const QString id = lines.at(index).trimmed().mid(15);
     qsizetype nameIndex = index + 1;
     if (nameIndex >= lines.size())
@@ -353,28 +427,24 @@ TFileInfoExtractor::TLineResult TFileInfoExtractor::parseSubtitleId(const QStrin
     }
     const QString nameLine = lines.at(nameIndex).trimmed();
     const QString nameMark = QStringLiteral("ID_SID_") + id + QStringLiteral("_NAME=");
-    QString name;
     if (nameLine.startsWith(nameMark)) {
-        name = nameLine.mid(nameMark.size());
+        found.name = nameLine.mid(nameMark.size());
     } else if (nameLine.left(14) == QLatin1String("[lavf] stream ")) {
         const qsizetype colon = nameLine.indexOf(QLatin1Char(':'));
         if (colon >= 0) {
             const qsizetype comma = nameLine.indexOf(QLatin1Char(','), colon + 1);
-            name =
+            found.name =
                 (comma < 0 ? nameLine.mid(colon + 1) : nameLine.mid(colon + 1, comma - colon - 1))
                     .trimmed();
         } else {
-            name = QStringLiteral("Subtitle ") + QString::number(FSubtitleTracks.size() + 1);
+            found.numbered = true;
         }
     } else {
         return TLineResult::Skipped;
     }
-    int number = 0;
-    if (!toIndex(id, number))
-        return TLineResult::Failed;
-    FSubtitleTrackIndexes.append(number);
-    FSubtitleTracks.append((language + QStringLiteral(", ") + name).toUpper());
-    return TLineResult::Used;
+    found.kind = TIdKind::Subtitle;
+    found.language = language;
+    return readId(id, found.doubtful, found.id);
 }
 
 } // namespace brivantor

@@ -59,8 +59,10 @@ public:
 
     // Parse the captured output of each tool into the lists; the end handlers call them, FFmpeg's
     // first. MPlayer prints media tags raw, so a tag may hold lines that look like its own stream
-    // records; MPlayer's list of the file's tags and every record that FFmpeg's listing of the
-    // same file shows as tag text are passed over.
+    // records. MPlayer's list of the file's tags is passed over. A record whose text FFmpeg's
+    // listing of the same file shows as tag text may be MPlayer's or the tag's: such records
+    // count only as far as FFmpeg's streams of their kind leave room beside the records MPlayer
+    // surely printed, and no id counts twice.
     void ParseFFmpegOutput(const QStringList& lines);
     void ParseMPlayerOutput(const QStringList& lines);
     // Collects the subtitle files lying beside `FFileName`.
@@ -74,6 +76,16 @@ Q_SIGNALS:
 
 private:
     enum class TLineResult { Used, Skipped, Failed };
+    enum class TIdKind { Video, Audio, Subtitle };
+    // One stream record of MPlayer's output; `doubtful` when a tag may have printed it.
+    struct TIdLine {
+        TIdKind kind;
+        int id = 0;
+        bool doubtful = false;
+        QString language; // a subtitle track's language and name
+        QString name;
+        bool numbered = false; // a subtitle track named by its place in the list
+    };
 
     void FFMpegProcessTerminate();
     void FMEncoderProcessTerminate();
@@ -81,9 +93,13 @@ private:
     TLineResult parseAudioStream(const QString& line);
     TLineResult parseVideoStream(const QString& line);
     void parseDuration(const QString& line);
-    TLineResult parseSubtitleId(const QStringList& lines, qsizetype index);
+    TLineResult parseIdLine(const QStringList& lines, qsizetype index, TIdLine& found);
+    TLineResult parseSubtitleId(const QStringList& lines, qsizetype index, TIdLine& found);
+    TLineResult readId(const QString& text, bool doubtful, int& value);
+    void keepIds(const QList<TIdLine>& found);
     void collectTagEndings(const QStringList& lines);
     bool isTagText(const QString& rawLine) const;
+    bool mayBeTagText(const QString& rawLine) const;
     static qsizetype clipInfoEnd(const QStringList& lines, qsizetype start);
     bool toIndex(const QString& text, int& value);
 
@@ -100,6 +116,9 @@ private:
     QList<int> FAudioMencoderIndexes;
     int FMencoderVideoIndex = -1;
     int FFFmpegVideoIndex = -1;
+    // FFmpeg's count of the file's video and subtitle streams (its audio streams are listed).
+    int FFFmpegVideoCount = 0;
+    int FFFmpegSubtitleCount = 0;
     QString FDurationStr;
     QStringList FAudioExtensions;
     QString FErrorString;

@@ -28,8 +28,8 @@ QString TToolCodecFragments::Video(const ConversionSettings& settings, bool with
     const QString filters = withFilters ? fragments.filters(false) : QString();
     const QString tail = fragments.aspect() + fragments.frameRate() + filters +
                          fragments.codecOptions() + customVideo(settings);
-    // The CRF goes in as typed: the tools do not turn a comma into a point.
-    return fragments.video(*bitrate, tail, settings.X264CRF, QStringLiteral(" -c:v copy "));
+    // FFmpeg reads the CRF only with a decimal point, whatever separator the user typed.
+    return fragments.video(*bitrate, tail, fragments.crf(), QStringLiteral(" -c:v copy "));
 }
 
 QString TToolCodecFragments::Format(const ConversionSettings& settings) {
