@@ -4,7 +4,6 @@
 #include "CommandOptions.h"
 #include "ExitCode.h"
 #include "app/AppCore.h"
-#include "downloader/DownloaderQueries.h"
 #include "log/AppLog.h"
 #include "settings/SettingsStore.h"
 
@@ -63,7 +62,7 @@ void TDownloaderSetup::SetUp(TDownloadList& list) {
     settings.TempFolder = core.folders().FTempFolder;
     settings.PreferredFormat = settingsStore.program().PreferredFormat;
     settings.NoThumbnails = settingsStore.program().NoThumbnails;
-    settings.WatchHost = TDownloaderQueries::WatchHost();
+    settings.WatchHost = settingsStore.program().WatchHost;
     settings.Credentials = FCredentials;
     list.setSettings(settings);
 }
