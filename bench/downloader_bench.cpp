@@ -3,16 +3,21 @@
 //   downloader_bench inspect PROGRAM_FOLDER URL...    links added as "Add" does (queries of a
 //                                                     link side by side), then the same queries
 //                                                     one after another; times and results
-//   downloader_bench download PROGRAM_FOLDER URL...   every link downloaded at once (one runner
-//                                                     each); bytes per second and our own CPU
+//   downloader_bench download PROGRAM_FOLDER RATE URL...
+//                          every link downloaded at once (one runner each) from a server that
+//                          sends RATE bytes per second per connection: the throughput from
+//                          "Download" to the end, over the transfers and while all of them run,
+//                          the download tool's start-up and our own CPU
 #include "app/AppCore.h"
 #include "app/Branding.h"
 #include "downloader/DownloadList.h"
+#include "downloader/DownloadProcess.h"
 #include "downloader/DownloadRun.h"
 #include "downloader/DownloaderParsers.h"
 #include "downloader/YouTubeVideoInfoExtractor.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/UserPrompt.h"
+#include "run/MyProcess.h"
 #include "settings/ConversionSettings.h"
 
 #include <QCoreApplication>
@@ -21,7 +26,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sys/resource.h>
 
 using namespace brivantor;
@@ -90,17 +98,102 @@ int inspect(TAppCore& core, const QStringList& urls) {
     return batchResults == serialResults ? 0 : 1;
 }
 
-qint64 bytesIn(const QString& folder) {
-    qint64 total = 0;
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        files.next();
-        total += files.fileInfo().size();
+// Sizes of one download's file over the run, sampled every `SampleMs`, with the time of its first
+// byte and of its last growth.
+struct TFileSeries {
+    QList<std::pair<double, qint64>> Samples;
+    double FirstByte = -1;
+    double LastGrowth = -1;
+
+    void Add(double at, qint64 size) {
+        if (size > 0 && FirstByte < 0)
+            FirstByte = at;
+        if (Samples.isEmpty() || size > Samples.last().second)
+            LastGrowth = at;
+        Samples.append({at, size});
     }
-    return total;
+    qint64 SizeAt(double at) const {
+        qint64 size = 0;
+        for (const auto& [time, bytes] : Samples) {
+            if (time > at)
+                break;
+            size = bytes;
+        }
+        return size;
+    }
+};
+
+// Watches the output folder while the downloads run: each file (the tool's ".part" file and the
+// file it becomes are one download) and its size.
+class TTransferWatch : public QObject {
+public:
+    static constexpr int SampleMs = 100;
+
+    explicit TTransferWatch(const QString& folder) : FFolder(folder) {
+        FClock.start();
+        connect(&FTimer, &QTimer::timeout, this, &TTransferWatch::Sample);
+        FTimer.start(SampleMs);
+    }
+    void Sample() {
+        const double at = static_cast<double>(FClock.elapsed()) / 1000.0;
+        std::map<QString, qint64> sizes;
+        QDirIterator files(FFolder, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            files.next();
+            QString name = files.fileName();
+            if (name.endsWith(QLatin1String(".part")))
+                name.chop(5);
+            sizes[name] += files.fileInfo().size();
+        }
+        for (const auto& [name, size] : sizes)
+            FFiles[name].Add(at, size);
+    }
+    void Stop() {
+        Sample();
+        FTimer.stop();
+    }
+    const std::map<QString, TFileSeries>& files() const { return FFiles; }
+
+private:
+    QString FFolder;
+    QElapsedTimer FClock;
+    QTimer FTimer;
+    std::map<QString, TFileSeries> FFiles;
+};
+
+void reportTransfers(const TTransferWatch& watch, double wall, double rate, qint64 count) {
+    double firstStart = 1e9, lastStart = 0, firstEnd = 1e9, lastEnd = 0;
+    qint64 total = 0;
+    for (const auto& [name, series] : watch.files()) {
+        firstStart = std::min(firstStart, series.FirstByte);
+        lastStart = std::max(lastStart, series.FirstByte);
+        firstEnd = std::min(firstEnd, series.LastGrowth);
+        lastEnd = std::max(lastEnd, series.LastGrowth);
+        total += series.Samples.isEmpty() ? 0 : series.Samples.last().second;
+    }
+    const double limit = rate * static_cast<double>(count);
+    std::printf("  first bytes %.2f .. %.2f s after \"Download\" (the download tool's start-up); "
+                "last byte %.2f s before the run's end\n",
+                firstStart, lastStart, wall - lastEnd);
+    const double transfer = lastEnd - firstStart;
+    std::printf("  over the transfers (first byte to last, %.2f s): %.0f bytes/s = %.2f x %lld x "
+                "limit\n",
+                transfer, static_cast<double>(total) / transfer,
+                static_cast<double>(total) / transfer / limit, static_cast<long long>(count));
+    if (firstEnd <= lastStart + 2 * TTransferWatch::SampleMs / 1000.0) {
+        std::printf("  the downloads never all ran at once\n");
+        return;
+    }
+    qint64 inWindow = 0;
+    for (const auto& [name, series] : watch.files())
+        inWindow += series.SizeAt(firstEnd) - series.SizeAt(lastStart);
+    const double window = firstEnd - lastStart;
+    std::printf("  while all %lld ran (%.2f s): %.0f bytes/s = %.2f x %lld x limit\n",
+                static_cast<long long>(count), window, static_cast<double>(inWindow) / window,
+                static_cast<double>(inWindow) / window / limit, static_cast<long long>(count));
 }
 
-int download(TAppCore& core, TUserPrompt& prompt, const QStringList& urls) {
+int download(TAppCore& core, TUserPrompt& prompt, double rate, const QStringList& urls) {
     TDownloadList list;
     TLinkAddSettings settings;
     settings.YoutubedlPath = core.tools().FYoutubedlPath;
@@ -122,17 +215,39 @@ int download(TAppCore& core, TUserPrompt& prompt, const QStringList& urls) {
     const double cpuBefore = cpuSeconds();
     QElapsedTimer clock;
     clock.start();
+    TTransferWatch watch(output.path());
+    // When our runners had started every tool, and when the last tool had ended: what lies
+    // outside these is ours, what lies inside the tools'.
+    double lastToolStarted = 0;
+    double lastToolEnded = 0;
+    for (int index = 0; index < TDownloadRun::RunnerCount; ++index) {
+        TMyProcess& runner = run.runner(index).runner();
+        QObject::connect(&runner, &TMyProcess::jobStarted,
+                         [&] { lastToolStarted = static_cast<double>(clock.elapsed()) / 1000.0; });
+        QObject::connect(&runner, &TMyProcess::jobExited,
+                         [&] { lastToolEnded = static_cast<double>(clock.elapsed()) / 1000.0; });
+    }
     if (!run.StartDownloadBtnClick(items, options, conversion))
         return 1;
     loop.exec();
     const double wall = static_cast<double>(clock.elapsed()) / 1000.0;
     const double cpu = cpuSeconds() - cpuBefore;
-    const qint64 bytes = bytesIn(output.path());
-    std::printf("downloads %lld: %lld bytes in %.2f s = %.0f bytes/s; own CPU %.3f s = %.2f %% of "
-                "one core\n",
-                static_cast<long long>(urls.size()), static_cast<long long>(bytes), wall,
-                static_cast<double>(bytes) / wall, cpu, 100.0 * cpu / wall);
-    return 0;
+    watch.Stop();
+    qint64 bytes = 0;
+    for (const auto& [name, series] : watch.files())
+        bytes += series.Samples.last().second;
+    const qint64 count = urls.size();
+    std::printf("downloads %lld: %lld bytes; from \"Download\" to the end %.2f s = %.0f bytes/s "
+                "= %.2f x %lld x limit; own CPU %.3f s = %.2f %% of one core\n",
+                static_cast<long long>(count), static_cast<long long>(bytes), wall,
+                static_cast<double>(bytes) / wall,
+                static_cast<double>(bytes) / wall / (rate * static_cast<double>(count)),
+                static_cast<long long>(count), cpu, 100.0 * cpu / wall);
+    std::printf("  every tool started %.3f s after \"Download\"; the run ended %.3f s after the "
+                "last tool\n",
+                lastToolStarted, wall - lastToolEnded);
+    reportTransfers(watch, wall, rate, count);
+    return run.monitor().lastReport().FailedOutputs.isEmpty() ? 0 : 1;
 }
 
 } // namespace
@@ -141,7 +256,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.size() < 3) {
-        std::fprintf(stderr, "usage: downloader_bench inspect|download PROGRAM_FOLDER URL...\n");
+        std::fprintf(stderr, "usage: downloader_bench inspect PROGRAM_FOLDER URL...\n"
+                             "       downloader_bench download PROGRAM_FOLDER RATE URL...\n");
         return 2;
     }
     TBranding branding;
@@ -158,7 +274,13 @@ int main(int argc, char** argv) {
                    TToolLocations::systemSearchPath()});
     if (!core.Create())
         return 1;
-    const QStringList urls = arguments.mid(2);
-    return arguments.at(0) == QLatin1String("inspect") ? inspect(core, urls)
-                                                       : download(core, prompt, urls);
+    if (arguments.at(0) == QLatin1String("inspect"))
+        return inspect(core, arguments.mid(2));
+    bool isRate = false;
+    const double rate = arguments.at(2).toDouble(&isRate);
+    if (!isRate || rate <= 0 || arguments.size() < 4) {
+        std::fprintf(stderr, "usage: downloader_bench download PROGRAM_FOLDER RATE URL...\n");
+        return 2;
+    }
+    return download(core, prompt, rate, arguments.mid(3));
 }

@@ -176,16 +176,13 @@ void TDownloadCommand::DefineOptions(TCommandOptions& options) const {
 
 int TDownloadCommand::Run(const TCommandOptions& options, const TCliContext& context) {
     TDownloadChoices choices;
-    QString problem = readChoices(options, choices);
-    TDownloaderSetup setup(context, options.answer());
-    if (problem.isEmpty())
-        problem = setup.TakeCredentials(options);
+    const QString problem = readChoices(options, choices);
     if (!problem.isEmpty())
         return TDownloaderSetup::UsageError(*this, problem);
-    if (!setup.Create())
-        return ExitFailed;
+    TDownloaderSetup setup(context, options.answer());
     TDownloadList list;
-    setup.SetUp(list);
+    if (const std::optional<int> exitCode = setup.Begin(*this, options, list))
+        return *exitCode;
 
     bool allTaken = true;
     for (const QString& line : linksOf(options.sources(), allTaken)) {

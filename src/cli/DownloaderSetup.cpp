@@ -4,7 +4,6 @@
 #include "CommandOptions.h"
 #include "ExitCode.h"
 #include "app/AppCore.h"
-#include "downloader/DownloaderQueries.h"
 #include "log/AppLog.h"
 #include "settings/SettingsStore.h"
 
@@ -51,8 +50,23 @@ int TDownloaderSetup::UsageError(const TCliCommand& command, const QString& prob
     return ExitUsage;
 }
 
-bool TDownloaderSetup::Create() {
-    return FSession.Start();
+std::optional<int> TDownloaderSetup::Begin(const TCliCommand& command,
+                                           const TCommandOptions& options, TDownloadList& list) {
+    const QString problem = TakeCredentials(options);
+    if (!problem.isEmpty())
+        return UsageError(command, problem);
+    if (!FSession.Start())
+        return ExitFailed;
+    SetUp(list);
+    return std::nullopt;
+}
+
+std::optional<int> TDownloaderSetup::BeginWithOneLink(const TCliCommand& command,
+                                                      const TCommandOptions& options,
+                                                      TDownloadList& list) {
+    if (options.sources().size() != 1)
+        return UsageError(command, QStringLiteral("Give one URL."));
+    return Begin(command, options, list);
 }
 
 void TDownloaderSetup::SetUp(TDownloadList& list) {
@@ -63,7 +77,7 @@ void TDownloaderSetup::SetUp(TDownloadList& list) {
     settings.TempFolder = core.folders().FTempFolder;
     settings.PreferredFormat = settingsStore.program().PreferredFormat;
     settings.NoThumbnails = settingsStore.program().NoThumbnails;
-    settings.WatchHost = TDownloaderQueries::WatchHost();
+    settings.WatchHost = settingsStore.program().WatchHost;
     settings.Credentials = FCredentials;
     list.setSettings(settings);
 }

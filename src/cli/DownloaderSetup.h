@@ -6,6 +6,7 @@
 #include "downloader/DownloadList.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace brivantor {
 
@@ -23,17 +24,18 @@ public:
                      TConsolePrompt::TAnswer answer = TConsolePrompt::TAnswer::Ask);
 
     static void AddCredentialOptions(TCommandOptions& options);
-    // Takes the credentials the options name, reading the password from standard input. Returns
-    // the problem for a usage error (a user without --password-stdin or the reverse, an empty
-    // password); empty when all is well.
-    QString TakeCredentials(const TCommandOptions& options);
     // Prints `problem` and the command's usage line on stderr; returns the usage exit code.
     static int UsageError(const TCliCommand& command, const QString& problem);
 
-    // Start-up checks and settings; false when the start-up failed (its message is on stderr).
-    bool Create();
-    // Applies the settings and the credentials to `list`.
-    void SetUp(TDownloadList& list);
+    // What every downloader command does before its own work: takes the credentials the options
+    // name (the password from standard input), starts up with the settings and sets `list` up as
+    // the tab does. The exit code to end with when one of these failed (the reason is on stderr);
+    // nothing when the command goes on.
+    std::optional<int> Begin(const TCliCommand& command, const TCommandOptions& options,
+                             TDownloadList& list);
+    // The same for a command that takes exactly one URL: a usage error unless `options` hold one.
+    std::optional<int> BeginWithOneLink(const TCliCommand& command, const TCommandOptions& options,
+                                        TDownloadList& list);
     // The lines of the main log written since the command began.
     QStringList MainLogText() const;
 
@@ -43,6 +45,11 @@ public:
     const TUserPass& credentials() const { return FCredentials; }
 
 private:
+    // Returns the problem for a usage error (a user without --password-stdin or the reverse, an
+    // empty password); empty when all is well.
+    QString TakeCredentials(const TCommandOptions& options);
+    void SetUp(TDownloadList& list);
+
     TCommandSession FSession;
     TUserPass FCredentials;
 };

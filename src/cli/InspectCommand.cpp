@@ -62,16 +62,10 @@ void TInspectCommand::DefineOptions(TCommandOptions& options) const {
 }
 
 int TInspectCommand::Run(const TCommandOptions& options, const TCliContext& context) {
-    if (options.sources().size() != 1)
-        return TDownloaderSetup::UsageError(*this, QStringLiteral("Give one URL."));
     TDownloaderSetup setup(context);
-    const QString problem = setup.TakeCredentials(options);
-    if (!problem.isEmpty())
-        return TDownloaderSetup::UsageError(*this, problem);
-    if (!setup.Create())
-        return ExitFailed;
     TDownloadList list;
-    setup.SetUp(list);
+    if (const std::optional<int> exitCode = setup.BeginWithOneLink(*this, options, list))
+        return *exitCode;
     if (!list.AddDownloadLink(options.sources().first().trimmed())) {
         for (const QString& line : setup.MainLogText())
             TCliOutput::ErrorLine(line);

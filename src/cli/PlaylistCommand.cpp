@@ -25,16 +25,10 @@ void TPlaylistCommand::DefineOptions(TCommandOptions& options) const {
 }
 
 int TPlaylistCommand::Run(const TCommandOptions& options, const TCliContext& context) {
-    if (options.sources().size() != 1)
-        return TDownloaderSetup::UsageError(*this, QStringLiteral("Give one URL."));
     TDownloaderSetup setup(context);
-    const QString problem = setup.TakeCredentials(options);
-    if (!problem.isEmpty())
-        return TDownloaderSetup::UsageError(*this, problem);
-    if (!setup.Create())
-        return ExitFailed;
     TDownloadList list;
-    setup.SetUp(list);
+    if (const std::optional<int> exitCode = setup.BeginWithOneLink(*this, options, list))
+        return *exitCode;
     const QStringList links = list.PlaylistLinks(options.sources().first());
     if (links.isEmpty()) {
         TCliOutput::ErrorLine(QStringLiteral("Could not get any links from playlist."));

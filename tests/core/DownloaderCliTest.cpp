@@ -27,18 +27,23 @@ protected:
         ASSERT_TRUE(FServer.running());
         for (const char* folder : {"data/Brivantor", "tmp", "Documents", "Out"})
             QDir().mkpath(path(QString::fromLatin1(folder)));
-        writeTextFile(path("data/Brivantor/Settings.ini"),
-                      QStringLiteral("[Options]\nOut=%1\nplaysound=0\nconvertdownloaded=0\n")
-                          .arg(path("Out")));
+        // Watch links lead to the local server.
+        writeSettings(QStringLiteral("watchhost=") + FServer.host() + QLatin1Char('\n'));
         FEnvironment = QProcessEnvironment::systemEnvironment();
         FEnvironment.insert("HOME", FHome.path());
         FEnvironment.insert("XDG_DATA_HOME", path("data"));
         FEnvironment.insert("XDG_CONFIG_HOME", path("config"));
         FEnvironment.insert("TMPDIR", path("tmp"));
-        FEnvironment.insert("BRIVANTOR_WATCH_HOST", FServer.host());
     }
 
     QString path(const QString& relative) const { return FHome.filePath(relative); }
+
+    void writeSettings(const QString& more) {
+        writeTextFile(path("data/Brivantor/Settings.ini"),
+                      QStringLiteral("[Options]\nOut=%1\nplaysound=0\nconvertdownloaded=0\n")
+                              .arg(path("Out")) +
+                          more);
+    }
 
     TCliResult run(const QStringList& arguments, const QByteArray& input = {}) {
         QProcess cli;
@@ -79,6 +84,13 @@ TEST_F(DownloaderCliTest, PlaylistPrintsIdsAndWatchLinks) {
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, "two-1 " + FServer.host() + "/watch?v=two-1\n" + "two-2 " +
                               FServer.host() + "/watch?v=two-2\n");
+
+    // Without the setting the links are the site's own, over https.
+    writeSettings(QString());
+    const TCliResult site = run({"playlist", FServer.url("two.html")});
+    ASSERT_EQ(site.exitCode, 0) << site.err.toStdString();
+    EXPECT_EQ(site.out, "two-1 https://www.youtube.com/watch?v=two-1\n"
+                        "two-2 https://www.youtube.com/watch?v=two-2\n");
 }
 
 TEST_F(DownloaderCliTest, PrintShowsEveryCommandAndRunsNothing) {

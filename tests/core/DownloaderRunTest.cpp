@@ -33,21 +33,6 @@ QStringList streamKinds(const QString& path) {
     return result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Every process command line on the machine that holds `text`.
-QStringList processesHolding(const QString& text) {
-    QStringList found;
-    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        QFile cmdline(processes.next() + QStringLiteral("/cmdline"));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = cmdline.readAll().replace('\0', ' ');
-        if (line.contains(text.toUtf8()))
-            found << QString::fromUtf8(line);
-    }
-    return found;
-}
-
 QStringList filesIn(const QString& folder) {
     QStringList files;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);

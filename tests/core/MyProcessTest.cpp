@@ -228,6 +228,37 @@ TEST_F(MyProcessTest, ToolEndingWithAnErrorIsMarkedAndTheNextJobRuns) {
     EXPECT_EQ(runner.LastLineOf(0), QString());
 }
 
+// A job marked to run only after success is passed over when an earlier job of its own source
+// failed; other sources, and unmarked jobs, run on.
+TEST_F(MyProcessTest, FailureSkipsTheMarkedLaterJobsOfItsSourceOnly) {
+    TAppLog::instance().clearPage(TLogPage::MainLog);
+    const QString ran = path(QStringLiteral("ran"));
+    const auto job = [&](int source, const char* name, int exitCode, bool onlyAfterSuccess) {
+        TEncodeJob result = shellJob(
+            QStringLiteral("echo %1 >>'%2'; exit %3").arg(QLatin1String(name), ran).arg(exitCode),
+            TProcessType::ffmpeg, path(QStringLiteral("source%1.mp4").arg(source)));
+        result.FileListIndex = source;
+        result.RunOnlyAfterSuccess = onlyAfterSuccess;
+        return result;
+    };
+    TMyProcess runner(&FList);
+    runner.EncodeJobs() << job(0, "0a", 0, false) << job(1, "1a", 4, false) << job(0, "0b", 0, true)
+                        << job(1, "1b", 0, true) << job(1, "1c", 0, false) << job(1, "1d", 0, true);
+    int ended = 0;
+    QObject::connect(&runner, &TMyProcess::jobEnded, [&] { ++ended; });
+    runner.Start();
+    ASSERT_TRUE(waitUntil([&] { return runner.EncoderStatus() == TEncoderStatus::esDone; }));
+    // Source 1's failure passes over its marked jobs, also after an unmarked one ran.
+    EXPECT_EQ(readTextFile(ran).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList({"0a", "1a", "0b", "1c"}));
+    EXPECT_EQ(runner.FilesDone(), 6);
+    EXPECT_EQ(ended, 6);
+    EXPECT_EQ(runner.Failures().size(), 1);
+    EXPECT_EQ(mainLogCount(QStringLiteral("Skipped sh for source1.mp4 because an earlier step "
+                                          "failed.")),
+              2);
+}
+
 // A tool that cannot be started: named in the log; its job and every later one are marked and
 // counted as failed, so the runner still comes to its end.
 TEST_F(MyProcessTest, ToolThatCannotStartFailsTheRemainingJobs) {

@@ -37,6 +37,7 @@ void changeEveryStoredField(ProgramSettings& p) {
     p.DownloadCount = 8;
     p.NoDoubleDownload = false;
     p.NoThumbnails = true;
+    p.WatchHost = QStringLiteral("http://127.0.0.1:8080");
 }
 
 } // namespace
@@ -59,6 +60,7 @@ TEST_F(ProgramSettingsStore, FreshSettingsGiveTheDocumentedDefaults) {
     EXPECT_TRUE(p.NoDoubleDownload);
     EXPECT_TRUE(p.DashAudio);
     EXPECT_EQ(p.PreferredFormat, "mp4, 1920x1080, DASH, video");
+    EXPECT_EQ(p.WatchHost, "www.youtube.com");
     EXPECT_EQ(p.DefaultAudioLanguages, "english;eng;en");
     EXPECT_EQ(p.DefaultSubtitleLanguages, "english;eng;en");
     EXPECT_EQ(p.SubtitleFontIndex, 0);
@@ -99,7 +101,7 @@ TEST_F(ProgramSettingsStore, LowerAndUpperCaseSectionsShareOneSection) {
     EXPECT_EQ(ini.sections().filter(QStringLiteral("options"), Qt::CaseInsensitive).size(), 1)
         << ini.sections().join(',').toStdString();
     for (const char* key : {"trim", "playsound", "downloadformat", "defaud", "ProcessNumber",
-                            "SubSSA", "convertdownloaded", "func", "VEncoder"})
+                            "SubSSA", "convertdownloaded", "func", "VEncoder", "watchhost"})
         EXPECT_TRUE(ini.hasKey("Options", key)) << key;
     for (const char* notStored : {"PostEncodeAction", "DashAudio", "OverwriteChoice"})
         EXPECT_FALSE(ini.hasKey("Options", notStored)) << notStored;
@@ -118,7 +120,8 @@ TEST_F(ProgramSettingsStore, OutputFolderWithBlanksAtItsEndsSurvivesARestart) {
 
 TEST_F(ProgramSettingsStore, StrayRowsSelectNothingAndRangesAreKept) {
     test::writeTextFile(settingsPath(), "[options]\nProcessNumber=16\nLangID=25\nFontIndex=2\n"
-                                        "Autoscale=x\nSubPos=250\ndownloadcount=0\ntrim=0\n");
+                                        "Autoscale=x\nSubPos=250\ndownloadcount=0\ntrim=0\n"
+                                        "watchhost=  \n");
     FStore->LoadFontList(kTwoFonts);
     FStore->LoadProgramSettings();
     const ProgramSettings& p = FStore->program();
@@ -131,6 +134,7 @@ TEST_F(ProgramSettingsStore, StrayRowsSelectNothingAndRangesAreKept) {
     EXPECT_EQ(p.SubtitlePosition, 100);
     EXPECT_EQ(p.DownloadCount, 1);
     EXPECT_FALSE(p.DontTrim);
+    EXPECT_EQ(p.WatchHost, "www.youtube.com") << "a blank host would make no link";
 }
 
 TEST_F(ProgramSettingsStore, AnEmptyFontListSelectsNoFont) {

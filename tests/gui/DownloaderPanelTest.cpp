@@ -11,18 +11,24 @@
 #include "downloader/DownloadList.h"
 #include "downloader/DownloadRun.h"
 #include "downloader/DownloadUIItem.h"
+#include "downloader/VideoAddingForm.h"
 #include "settings/ConversionPanel.h"
 #include "settings/SettingsStore.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace brivantor;
@@ -50,6 +56,33 @@ protected:
         FForm->conversionPanel()->store().program().PlaySound = false;
         FPanel->ConvertDownloadedBtn->setChecked(false);
     }
+
+    // Chooses `caption` in the "Add Link" menu; `answer` then acts on the dialog it opens.
+    void chooseAddCommand(const QString& caption, const std::function<void(QDialog*)>& answer) {
+        QAction* command = nullptr;
+        for (QAction* action : FPanel->AddLinkBtn->menu()->actions()) {
+            if (action->text() == caption)
+                command = action;
+        }
+        ASSERT_NE(command, nullptr) << caption.toStdString();
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            answered = dialog != nullptr;
+            if (dialog != nullptr)
+                answer(dialog);
+        });
+        command->trigger();
+        EXPECT_TRUE(answered) << caption.toStdString() << " opened no dialog";
+    }
+
+    // The user works on the "Video Downloader" tab.
+    void openTab() {
+        FForm->mainPages()->setCurrentIndex(1);
+        ASSERT_TRUE(FPanel->isVisible());
+    }
+
+    TVideoAddingForm* addingWindow() const { return FPanel->findChild<TVideoAddingForm*>(); }
 
     void addByEnter(const QString& link) {
         FPanel->LinkEdit->setText(link);
@@ -124,4 +157,80 @@ TEST_F(DownloaderPanelTest, CredentialsPanelTogglesAndDownloadWithoutLinksSaysSo
     EXPECT_FALSE(FPanel->PassBtn->isChecked());
     QTest::mouseClick(FPanel->StartDownloadBtn, Qt::LeftButton);
     EXPECT_EQ(FPrompt.messages.value(0), QStringLiteral("Please add links first."));
+}
+
+TEST_F(DownloaderPanelTest, AddALinkAsksForItAndShowsItsFrame) {
+    openTab();
+    chooseAddCommand(QStringLiteral("Add a link"), [&](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Enter URL"));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(), "  " + FServer.url("one.html"));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    ASSERT_EQ(FPanel->frames().size(), 1);
+    const TDownloadUIItem* frame = FPanel->frames().at(0);
+    // A frame added to the shown list appears once the event loop runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->isVisible(); }, 5000));
+    EXPECT_EQ(frame->LinkLabel->text(), FServer.url("one.html"));
+    EXPECT_EQ(frame->FileNameLabel->text(), QStringLiteral("NA - Clip One (1)"));
+    EXPECT_EQ(itemsOf(frame->FormatList), QStringList({"MP4, UNKNOWN"}));
+    EXPECT_EQ(frame->SubtitleList->currentText(), QStringLiteral("Do not download subtitles"));
+    EXPECT_FALSE(frame->PrevievImg->pixmap().isNull()) << "the poster is shown";
+    EXPECT_FALSE(addingWindow()->isVisible());
+    EXPECT_TRUE(FForm->isEnabled());
+}
+
+TEST_F(DownloaderPanelTest, BatchDialogAddsEveryLineAndAsksForAtLeastOne) {
+    openTab();
+    chooseAddCommand(QStringLiteral("Add links in batch"), [&](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Batch add"));
+        QPushButton* ok = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("OK"))
+                ok = button;
+        }
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(FPrompt.messages.value(0), QStringLiteral("You need to add links to proceed."));
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->findChild<QPlainTextEdit*>()->setPlainText(FServer.url("one.html") + "\n  \n" +
+                                                           FServer.url("clip.mp4") + "\n");
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    ASSERT_EQ(FPanel->frames().size(), 2);
+    EXPECT_EQ(FPanel->frames().at(1)->LinkLabel->text(), FServer.url("clip.mp4"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FPanel->frames().at(1)->isVisible(); }, 5000));
+}
+
+// "Abort" while the second of three links is being inspected: its queries are killed, the
+// first link's frame stays and the window is live again.
+TEST_F(DownloaderPanelTest, AbortInTheMiddleOfABatchAdd) {
+    openTab();
+    QStringList infos;
+    QObject::connect(&FPanel->list(), &TDownloadList::infoChanged,
+                     [&](const QString& text) { infos << text; });
+    QObject::connect(&FPanel->list(), &TDownloadList::itemAdded, [&] {
+        // The next link's queries start before the click arrives.
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(addingWindow()->isVisible());
+            EXPECT_FALSE(FForm->isEnabled());
+            QTest::mouseClick(addingWindow()->AbortVideoAddBtn, Qt::LeftButton);
+        });
+    });
+    const QStringList links{FServer.url("one.html"), FServer.url("subs.html"),
+                            FServer.url("clip.mp4")};
+    chooseAddCommand(QStringLiteral("Add links in batch"), [&](QDialog* dialog) {
+        dialog->findChild<QPlainTextEdit*>()->setPlainText(links.join('\n'));
+        dialog->accept();
+    });
+    ASSERT_EQ(FPanel->frames().size(), 1);
+    EXPECT_EQ(FPanel->frames().at(0)->LinkLabel->text(), links.at(0));
+    EXPECT_EQ(infos, QStringList({"Adding videos to the list...(1/3)",
+                                  "Adding videos to the list...(2/3)"}));
+    EXPECT_TRUE(processesHolding(links.at(1)).isEmpty());
+    EXPECT_TRUE(processesHolding(links.at(2)).isEmpty());
+    EXPECT_FALSE(addingWindow()->isVisible());
+    EXPECT_TRUE(FForm->isEnabled());
+    // The next add is not aborted.
+    addByEnter(links.at(2));
+    EXPECT_EQ(FPanel->frames().size(), 2);
 }

@@ -110,6 +110,19 @@ bool processEnded(qint64 pid) {
     return fields.isEmpty() || fields.first() == QLatin1String("Z");
 }
 
+QStringList processesHolding(const QString& text) {
+    QStringList found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = cmdline.readAll().replace('\0', ' ');
+        if (line.contains(text.toUtf8()))
+            found << QString::fromUtf8(line);
+    }
+    return found;
+}
+
 QString writeTextFile(const QString& path, const QString& text) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();

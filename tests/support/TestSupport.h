@@ -41,6 +41,9 @@ QProcessEnvironment isolatedHome(const QString& root);
 QList<qint64> childProcesses(qint64 parent);
 // True when the process is gone, or a zombie waiting for whoever adopted it.
 bool processEnded(qint64 pid);
+// The command lines, read from /proc, of every process on the machine whose command line holds
+// `text`.
+QStringList processesHolding(const QString& text);
 
 // Sets the application's default locale for the life of the object, then puts back the one
 // before, so texts made with `QLocale()` do not depend on the machine's language.

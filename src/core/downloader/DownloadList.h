@@ -2,6 +2,7 @@
 
 #include "downloader/DownloadItem.h"
 #include "downloader/LinkType.h"
+#include "settings/ProgramSettings.h"
 
 #include <QList>
 #include <QObject>
@@ -17,8 +18,8 @@ struct TLinkAddSettings {
     QString TempFolder;
     QString PreferredFormat;
     bool NoThumbnails = false;
-    // Where the watch links of playlist ids point.
-    QString WatchHost;
+    // Where the watch links of playlist ids point (`ProgramSettings::WatchHost`).
+    QString WatchHost = ProgramSettings::DefaultWatchHost();
     TUserPass Credentials;
 };
 

@@ -63,24 +63,13 @@ QString TDownloaderQueries::PlaylistQuery(const QString& credentials, const QStr
 }
 
 QString TDownloaderQueries::WatchLink(const QString& host, const QString& id) {
-    QString base = host;
+    QString base = host.trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
+    if (!base.contains(QStringLiteral("://")))
+        base.prepend(QStringLiteral("https://"));
     return base + QStringLiteral("/watch?v=") +
            QString::fromLatin1(QUrl::toPercentEncoding(id.trimmed()));
-}
-
-QString TDownloaderQueries::DefaultWatchHost() {
-    return QStringLiteral("https://www.youtube.com");
-}
-
-} // namespace brivantor
-
-namespace brivantor {
-
-QString TDownloaderQueries::WatchHost() {
-    const QString configured = qEnvironmentVariable("BRIVANTOR_WATCH_HOST");
-    return configured.isEmpty() ? DefaultWatchHost() : configured;
 }
 
 } // namespace brivantor

@@ -28,12 +28,9 @@ public:
     static QString SubtitleQuery(const QString& credentials, const QString& url);
     static QString PlaylistQuery(const QString& credentials, const QString& url);
 
-    // The site's address that plays the video `id` of a playlist: `host` + "/watch?v=" + id.
+    // The site's address that plays the video `id` of a playlist: "https://" + `host` +
+    // "/watch?v=" + id. A `host` that names its own scheme keeps it.
     static QString WatchLink(const QString& host, const QString& id);
-    // The video site's own host, used when nothing else is configured.
-    static QString DefaultWatchHost();
-    // The configured host: $BRIVANTOR_WATCH_HOST when set, the site's own host otherwise.
-    static QString WatchHost();
 };
 
 } // namespace brivantor

@@ -295,12 +295,6 @@ void TMyProcess::EndFinishedJob(int exitCode) {
         TMuxLeftovers::Remove(ended);
     }
     Q_EMIT jobEnded();
-    // A later job that needs this one's output would only fail again, or mislead.
-    if (exitCode != 0 && FStopAfterFailure) {
-        FItem = -1;
-        FEncoderStatus = TEncoderStatus::esDone;
-        return;
-    }
     if (hasCurrentJob())
         FConsoleOutput.clear();
     RunNextRunnableJob();

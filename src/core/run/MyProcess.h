@@ -30,6 +30,9 @@ struct TJobFailure {
 // output (every fifth output event is sampled) and never goes down. The next job is started from
 // the end of the previous one.
 //
+// A job marked `RunOnlyAfterSuccess` is passed over (logged, and counted as ended) when an earlier
+// job of the same source failed; every other job runs whatever happened before it.
+//
 // A tool that cannot be started is reported in the main log with its name; that job and every
 // job after it are marked "Failed" and counted in `FailedCount`, so the batch can still finish.
 class TMyProcess : public QObject {
@@ -85,9 +88,6 @@ public:
     // Whether a stopped job's output is deleted ("Delete unfinished files").
     void setDeleteUnfinished(bool on) { FDeleteUnfinished = on; }
     bool deleteUnfinished() const { return FDeleteUnfinished; }
-    // Whether a job that ends with a non-zero exit code ends the run, leaving the jobs after it
-    // unstarted (`FilesDone` stays below `CommandCount`). Off by default.
-    void setStopAfterFailure(bool on) { FStopAfterFailure = on; }
     // Blocks, running the event loop, until the running tool has ended and been handled.
     bool waitForFinished(int timeoutMs);
 
@@ -141,7 +141,6 @@ private:
     QList<TJobFailure> FFailures;
     QHash<int, QString> FLastLines;
     bool FDeleteUnfinished = true;
-    bool FStopAfterFailure = false;
     // `ResetValues` forgets the last tool's lines until the next one runs.
     bool FOutputForgotten = false;
 };

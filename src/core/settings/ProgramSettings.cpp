@@ -66,6 +66,10 @@ void ProgramSettings::LoadProgramSettings(const TSettingsFile& file, int process
                            DownloadCountMax);
     NoDoubleDownload = file.readBool(kOptionsLower, QStringLiteral("doubledownload"), true);
     NoThumbnails = file.readBool(kOptionsLower, QStringLiteral("noimg"), false);
+    WatchHost =
+        file.readString(kOptionsLower, QStringLiteral("watchhost"), DefaultWatchHost()).trimmed();
+    if (WatchHost.isEmpty())
+        WatchHost = DefaultWatchHost();
     DefaultAudioLanguages =
         file.readString(kOptionsLower, QStringLiteral("defaud"), QStringLiteral("english;eng;en"));
     DefaultSubtitleLanguages =
@@ -92,6 +96,7 @@ void ProgramSettings::SaveProgramSettings(TSettingsFile& file) const {
     file.writeInteger(kOptionsLower, QStringLiteral("downloadcount"), DownloadCount);
     file.writeBool(kOptionsLower, QStringLiteral("doubledownload"), NoDoubleDownload);
     file.writeBool(kOptionsLower, QStringLiteral("noimg"), NoThumbnails);
+    file.writeString(kOptionsLower, QStringLiteral("watchhost"), WatchHost);
     file.writeString(kOptionsLower, QStringLiteral("defaud"), DefaultAudioLanguages);
     file.writeString(kOptionsLower, QStringLiteral("defsub"), DefaultSubtitleLanguages);
 }

@@ -43,6 +43,10 @@ struct ProgramSettings {
     int DownloadCount = 1;
     bool NoDoubleDownload = true;
     bool NoThumbnails = false;
+    // Where the watch links of playlist ids point: the site's host, reached over https. Kept in
+    // Settings.ini only; a value that names its own scheme ("http://127.0.0.1:8000") is used as
+    // written.
+    QString WatchHost = DefaultWatchHost();
 
     // The "Fonts:" list; `SubtitleFontIndex` indexes it.
     TFontInfoList FFontInfos;
@@ -54,6 +58,9 @@ struct ProgramSettings {
     static constexpr int DownloadCountMax = 8;
 
     bool operator==(const ProgramSettings&) const = default;
+
+    // The video site's own host.
+    static QString DefaultWatchHost() { return QStringLiteral("www.youtube.com"); }
 
     // The stored default of `ProcessNumber`: (processors, limited to 1..16) - 1.
     static int DefaultProcessNumber(int processors);

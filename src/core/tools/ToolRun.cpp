@@ -24,7 +24,6 @@ QString jobLine(const TEncodeJob& job) {
 
 TToolRun::TToolRun(TUserPrompt& prompt, TProgressList* progressList, QObject* parent)
     : QObject(parent), FPrompt(prompt), FRunner(new TMyProcess(progressList, this)) {
-    FRunner->setStopAfterFailure(true);
     FPoll.setInterval(PollInterval);
     connect(&FPoll, &QTimer::timeout, this, &TToolRun::Poll);
 }
@@ -41,6 +40,10 @@ bool TToolRun::Start(const TToolPlan& plan) {
     FOutputExisted = QFileInfo::exists(plan.Output);
     FRunner->ResetValues();
     FRunner->EncodeJobs() = plan.Jobs;
+    // Each job works on what the one before it made: after a failure the rest would only fail
+    // again, or mislead.
+    for (TEncodeJob& job : FRunner->EncodeJobs())
+        job.RunOnlyAfterSuccess = true;
     FRunning = true;
     FRunner->Start();
     if (FRunner->FailedCount() > 0) {

@@ -5,7 +5,6 @@
 #include "downloader/DownloadList.h"
 #include "downloader/DownloadRun.h"
 #include "downloader/DownloadUIItem.h"
-#include "downloader/DownloaderQueries.h"
 #include "downloader/VideoAddingForm.h"
 #include "log/AppLog.h"
 #include "platform/ShellActions.h"
@@ -167,7 +166,7 @@ void TDownloaderPanel::ApplyListSettings() {
     settings.TempFolder = FCore.folders().FTempFolder;
     settings.PreferredFormat = FStore.program().PreferredFormat;
     settings.NoThumbnails = FStore.program().NoThumbnails;
-    settings.WatchHost = TDownloaderQueries::WatchHost();
+    settings.WatchHost = FStore.program().WatchHost;
     settings.Credentials = {UserEdit->text(), PassEdit->text()};
     FList->setSettings(settings);
 }
