@@ -1,11 +1,15 @@
 // The log window, the support bundle with its screenshot, and the shell actions of the main
 // window.
+#include "MediaServer.h"
 #include "RecordingPrompt.h"
 #include "TestSupport.h"
 #include "ZipEntries.h"
 #include "app/AppCore.h"
 #include "app/DownloaderUpdate.h"
 #include "app/MainForm.h"
+#include "downloader/DownloadProcess.h"
+#include "downloader/DownloadRun.h"
+#include "downloader/DownloaderPanel.h"
 #include "log/AppLog.h"
 #include "log/LogBook.h"
 #include "log/LogBundle.h"
@@ -13,12 +17,16 @@
 #include "run/ConverterRun.h"
 #include "run/ConvertingView.h"
 #include "run/EncodeBar.h"
+#include "settings/ConversionPanel.h"
+#include "settings/SettingsStore.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -26,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace brivantor;
@@ -93,6 +102,9 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
     AddToLog(6, QStringLiteral("dvd command entry"));
     TAppLog::instance().appendToPage(TLogPage::OtherLog, {QStringLiteral("tool said")});
 
+    // The DVD ripper's runner, as a stand-in giving its console lines.
+    form.logBook()->setDVDConsoleLines([] { return QStringList{QStringLiteral("dvd console")}; });
+
     QSignalSpy requested(form.converterRun(), &TConverterRun::logRequested);
     form.converterRun()->encodeBar()->logsButton()->click();
     form.converterRun()->convertingView()->logButton()->click();
@@ -108,6 +120,7 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
     EXPECT_EQ(window->encoderSelector()->count(), 16);
     EXPECT_EQ(window->downloadSelector()->currentText(), QStringLiteral("Download Process 1"));
     EXPECT_TRUE(window->pageView(0)->toPlainText().contains(QStringLiteral("] main entry")));
+    EXPECT_EQ(window->pageView(5, 0)->toPlainText(), QStringLiteral("dvd console"));
     EXPECT_TRUE(window->pageView(5, 1)->toPlainText().contains(QStringLiteral("dvd command")));
     window->encoderSelector()->setCurrentIndex(4);
     EXPECT_TRUE(
@@ -131,6 +144,40 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
     window->ClearAllClick();
     EXPECT_TRUE(window->pageView(3)->toPlainText().isEmpty());
     EXPECT_TRUE(window->pageView(5, 1)->toPlainText().isEmpty());
+    form.close();
+}
+
+// "Log" in the middle of a download: the runners' lines so far are written to their log files
+// and the page shows the selected one.
+TEST_F(LogWindow, DownloaderPageShowsADownloadStillGoingOn) {
+    test::TMediaServer server;
+    ASSERT_TRUE(server.running());
+    TMainForm form(*FCore, FPrompt, {});
+    form.show();
+    form.conversionPanel()->store().conversion().OutputFolder =
+        FRoot.filePath(QStringLiteral("Out"));
+    form.conversionPanel()->store().program().PlaySound = false;
+    TDownloaderPanel* panel = form.downloaderPanel();
+    panel->ConvertDownloadedBtn->setChecked(false);
+    panel->LinkEdit->setText(server.url(QStringLiteral("slow.html")));
+    QTest::keyClick(panel->LinkEdit, Qt::Key_Return);
+    ASSERT_EQ(panel->frames().size(), 1);
+    QTest::mouseClick(panel->StartDownloadBtn, Qt::LeftButton);
+    const TDownloadProcess& runner = panel->run().runner(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.GetConsoleOutput().isEmpty(); }, 60000));
+    ASSERT_TRUE(panel->run().running());
+
+    form.converterRun()->convertingView()->logButton()->click();
+    TLogForm* window = form.logForm();
+    ASSERT_EQ(window->downloadSelector()->currentIndex(), 0);
+    const QString page = window->pageView(4)->toPlainText();
+    EXPECT_TRUE(page.startsWith(runner.GetConsoleOutput().first())) << page.toStdString();
+    const QString logFile = QDir(FCore->folders().FLogFolder).filePath(QStringLiteral("1log.txt"));
+    EXPECT_EQ(test::readTextFile(logFile).trimmed(), page.trimmed())
+        << "the page is the runner's log file";
+
+    QTest::mouseClick(panel->StopDownloadBtn, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->run().running(); }, 20000));
     form.close();
 }
 

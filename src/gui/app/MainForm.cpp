@@ -5,6 +5,8 @@
 #include "app/DownloaderUpdate.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPlacement.h"
+#include "downloader/DownloadProcess.h"
+#include "downloader/DownloadRun.h"
 #include "downloader/DownloaderPanel.h"
 #include "log/AppLog.h"
 #include "log/LogBook.h"
@@ -37,6 +39,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -67,7 +70,7 @@ TMainForm::~TMainForm() = default;
 void TMainForm::FormCreate() {
     setWindowTitle(FCore.applicationTitle());
     ApplySkin();
-    FTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    FTrayIcon = new QSystemTrayIcon(TrayPicture(), this);
     FTrayIcon->setToolTip(FCore.applicationTitle());
     CreateMenus();
     CreatePages();
@@ -91,6 +94,13 @@ void TMainForm::FormCreate() {
     });
     resize(1120, 680);
     TWindowPlacement::restore(this, kWindowName);
+}
+
+// A tray icon without a picture is never shown, and a window sent to the tray would have no way
+// back; the style's own picture stands in when the program has no icon.
+QIcon TMainForm::TrayPicture() const {
+    const QIcon icon = QApplication::windowIcon();
+    return icon.isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : icon;
 }
 
 void TMainForm::ApplySkin() {
@@ -130,6 +140,14 @@ void TMainForm::CreateLogWindow() {
     FLogBook = new TLogBook(TAppLog::instance(), FCore.folders().FLogFolder, this);
     FLogBook->setEncoders([this](int index) -> const TMyProcess* {
         return &FConverterRun->monitor().Encoder(index);
+    });
+    // Showing the window writes each download runner's lines to its log file, as the end of a
+    // download run does, so the page shows a run still going on.
+    FLogBook->setDownloadLines([this] {
+        std::array<QStringList, TAppLog::DownloadRunnerCount> lines;
+        for (int index = 0; index < TAppLog::DownloadRunnerCount; ++index)
+            lines.at(index) = FDownloaderPanel->run().runner(index).GetConsoleOutput();
+        return lines;
     });
     FLogForm = new TLogForm(*FLogBook, this);
     connect(FConverterRun, &TConverterRun::logRequested, this, &TMainForm::ShowLogForm);

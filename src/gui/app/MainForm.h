@@ -108,6 +108,7 @@ private:
     void StartUpdateCheck();
     void CreateToolWindows();
     void ApplySkin();
+    QIcon TrayPicture() const;
     void CreatePlayerWindows(const TMainMenus& menus);
 
     TAppCore& FCore;
