@@ -2,6 +2,7 @@
 // it and a real pointer click on it (xdotool) brings the window back; without one the window is
 // minimised and the user told why. The suite sets no application icon, as when the program's
 // icon file is missing: the tray icon must still have a picture, or it would never appear.
+#include "Pointer.h"
 #include "RecordingPrompt.h"
 #include "TestSupport.h"
 #include "app/AppCore.h"
@@ -48,7 +49,7 @@ TEncodeJob endlessJob(const QString& output) {
 class Tray : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (test::toolOnPath(QStringLiteral("xdotool")).isEmpty())
+        if (!test::pointerAvailable())
             GTEST_SKIP() << "xdotool is not installed";
         ASSERT_TRUE(FRoot.isValid());
         ASSERT_TRUE(FBranding.Load(TBranding::BrandingFilePath(test::outDir())));
@@ -101,15 +102,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(run->convertingView()->sendToTrayButton()));
     }
 
-    // A click of the real pointer at a place of the screen, as the user's hand makes it.
-    static void ClickAt(const QPoint& place) {
-        const test::TRunResult click = test::runProgram(
-            QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(place.x()),
-             QString::number(place.y()), QStringLiteral("click"), QStringLiteral("1")});
-        ASSERT_EQ(click.exitCode, 0) << click.output.toStdString();
-    }
-
     // What the screen shows there is more than one flat colour.
     static bool showsAPicture(const QRect& place) {
         const QImage shown =
@@ -144,7 +136,7 @@ TEST_F(Tray, SendToTrayHidesTheWindowAndAClickOnTheIconBringsItBack) {
     StartConverting();
     QSystemTrayIcon* icon = FForm->trayIcon();
 
-    ClickAt(centreOf(FForm->converterRun()->convertingView()->sendToTrayButton()));
+    test::pointerClick(centreOf(FForm->converterRun()->convertingView()->sendToTrayButton()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->isHidden(); }, WaitMs));
     EXPECT_TRUE(icon->isVisible());
     // Docked: the tray host gave the icon a place on the screen.
@@ -154,7 +146,7 @@ TEST_F(Tray, SendToTrayHidesTheWindowAndAClickOnTheIconBringsItBack) {
         << "the icon's place in the tray stays blank";
 
     const QRect place = icon->geometry();
-    ClickAt(place.center());
+    test::pointerClick(place.center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->isVisible(); }, WaitMs))
         << "icon at " << place.x() << "," << place.y();
     EXPECT_FALSE(icon->isVisible());
@@ -166,7 +158,7 @@ TEST_F(Tray, WithoutATrayTheWindowIsMinimisedAndTheUserToldWhy) {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     StartConverting();
 
-    ClickAt(centreOf(FForm->converterRun()->convertingView()->sendToTrayButton()));
+    test::pointerClick(centreOf(FForm->converterRun()->convertingView()->sendToTrayButton()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !FPrompt.messages.isEmpty(); }, WaitMs));
     EXPECT_EQ(FPrompt.captions, QStringList{QStringLiteral("Info")});
     EXPECT_EQ(FPrompt.messages,

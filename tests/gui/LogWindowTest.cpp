@@ -4,6 +4,7 @@
 #include "RecordingPrompt.h"
 #include "TestSupport.h"
 #include "ZipEntries.h"
+#include "app/AboutForm.h"
 #include "app/AppCore.h"
 #include "app/DownloaderUpdate.h"
 #include "app/MainForm.h"
@@ -22,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -35,6 +37,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace brivantor;
@@ -225,6 +228,83 @@ TEST_F(LogWindow, HelpAndToolsMenusOfferTheShellActions) {
     form.close();
 }
 
+// Stands in for the desktop's handlers: records what the program asks the desktop to open.
+class TOpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    TOpenedLinks() {
+        for (const QString& scheme : schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~TOpenedLinks() override {
+        for (const QString& scheme : schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    Q_INVOKABLE void open(const QUrl& url) { urls << url.toString(); }
+
+    QStringList urls;
+
+private:
+    static QStringList schemes() {
+        return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")};
+    }
+};
+
+void triggerAction(const QMenu* menu, const QString& caption) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == caption) {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no " << caption.toStdString() << " in the menu";
+}
+
+// The Help links open the branding's addresses with the desktop's handler; the converter tab's
+// "Tools" button offers the Tools menu's entries, and "Scripts folder" opens the folder.
+TEST_F(LogWindow, HelpLinksAndTheToolsButtonOpenTheirTargets) {
+    TBranding branding = test::withLocalLinks(FBranding);
+    TGlobalVars links = branding.globalVars();
+    links.HelpHomePageLink = QStringLiteral("http://127.0.0.1:9/home/");
+    links.HelpMoreFreeToolsLink = QStringLiteral("http://127.0.0.1:9/tools");
+    links.HelpSupportLink = QStringLiteral("http://127.0.0.1:9/support");
+    branding.setGlobalVars(links);
+    TAppCore core(
+        FPrompt, branding,
+        {test::outDir(), test::temporaryRoots(FRoot.path()), TToolLocations::systemSearchPath()});
+    TMainForm form(core, FPrompt, {});
+    form.show();
+    TOpenedLinks opened;
+
+    for (const char* caption : {"Homepage", "More free tools", "Contact technical support",
+                                "Report a bug", "Supported video sites"})
+        triggerAction(form.helpMenu(), QString::fromLatin1(caption));
+    triggerAction(form.helpMenu(), QStringLiteral("About"));
+    form.aboutForm()->findChild<QPushButton*>(QStringLiteral("HomepageBtn"))->click();
+    ASSERT_EQ(opened.urls.size(), 6);
+    EXPECT_EQ(opened.urls.mid(0, 4),
+              (QStringList{links.HelpHomePageLink, links.HelpMoreFreeToolsLink,
+                           links.HelpSupportLink, links.HelpSupportLink}));
+    EXPECT_TRUE(opened.urls.at(4).startsWith(QStringLiteral("https://"))) << "the sites' list";
+    EXPECT_EQ(opened.urls.at(5), links.HelpHomePageLink);
+    form.aboutForm()->close();
+
+    const QMenu* tools = form.converterRun()->encodeBar()->toolsButton()->menu();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(actionTexts(tools),
+              (QStringList{"File Info", "Trim (Enable/disable under settings window)", "Delays",
+                           "Video-Audio Effects", "Scripts folder", "Image and Audio to Video",
+                           "Dub Video", "Video to GIF", "Watermark"}));
+    opened.urls.clear();
+    const QString scripts = core.folders().scriptFolder();
+    QDir(scripts).removeRecursively();
+    triggerAction(tools, QStringLiteral("Scripts folder"));
+    EXPECT_TRUE(QFileInfo(scripts).isDir());
+    EXPECT_EQ(opened.urls,
+              QStringList{QUrl::fromLocalFile(QFileInfo(scripts).absoluteFilePath()).toString()});
+    form.close();
+}
+
 TEST_F(LogWindow, ScriptsFolderThatCannotBeMadeIsReported) {
     const QString appData = FCore->folders().FAppDataFolder;
     ASSERT_TRUE(QDir().mkpath(appData));
@@ -254,3 +334,5 @@ TEST_F(LogWindow, UpdateVideoDownloaderShowsWhatTheToolSaid) {
 }
 
 } // namespace
+
+#include "LogWindowTest.moc"

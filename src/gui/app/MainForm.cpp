@@ -18,6 +18,8 @@
 #include "player/RangeEditorForm.h"
 #include "run/BatchMonitor.h"
 #include "run/ConverterRun.h"
+#include "run/ConvertingView.h"
+#include "run/EncodeBar.h"
 #include "settings/ConversionPanel.h"
 #include "settings/EffectForm.h"
 #include "settings/MainMenus.h"
@@ -35,7 +37,9 @@
 #include <QCloseEvent>
 #include <QImageWriter>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -44,7 +48,10 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 
 namespace brivantor {
 
@@ -197,6 +204,7 @@ void TMainForm::CreatePages() {
             [this] { FConversionPanel->SettingsBtnClick(TSettingsForm::DownloaderPage); });
     CreatePlayerWindows(menus);
     CreateToolWindows();
+    CreateToolsButtonMenu();
 }
 
 void TMainForm::CreatePlayerWindows(const TMainMenus& menus) {
@@ -258,6 +266,26 @@ void TMainForm::CreateToolWindows() {
     FToolsMenu->addAction(QStringLiteral("Watermark"), this, [=, this] { open(FWatermarkForm); });
 }
 
+// The converter tab's "Tools" button pops up the Tools menu's own actions below its left edge,
+// in this order and without the menu's other entries.
+void TMainForm::CreateToolsButtonMenu() {
+    auto* menu = new QMenu(this);
+    for (const QString& caption :
+         {QStringLiteral("File Info"),
+          QStringLiteral("Trim (Enable/disable under settings window)"), QStringLiteral("Delays"),
+          QStringLiteral("Video-Audio Effects"), QStringLiteral("Scripts folder"),
+          QStringLiteral("Image and Audio to Video"), QStringLiteral("Dub Video"),
+          QStringLiteral("Video to GIF"), QStringLiteral("Watermark")}) {
+        const QList<QAction*> actions = FToolsMenu->actions();
+        const auto found =
+            std::find_if(actions.cbegin(), actions.cend(),
+                         [&](const QAction* action) { return action->text() == caption; });
+        if (found != actions.cend())
+            menu->addAction(*found);
+    }
+    FConverterRun->encodeBar()->toolsButton()->setMenu(menu);
+}
+
 QWidget* TMainForm::converterPage() const {
     return FMainPages->widget(0);
 }
@@ -311,6 +339,27 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     FDownloaderPanel->StopForClose();
     FormCloseQuery();
     FormClose();
+    event->accept();
+}
+
+bool TMainForm::SummaryHasFocus() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && (focused == FConversionPanel->summaryList() ||
+                                  focused == FConverterRun->convertingView()->summaryTree());
+}
+
+void TMainForm::wheelEvent(QWheelEvent* event) {
+    if (FViewStack->currentWidget() != FMainPages ||
+        FMainPages->currentWidget() != downloaderPage() || SummaryHasFocus()) {
+        QMainWindow::wheelEvent(event);
+        return;
+    }
+    constexpr int StepAngle = QWheelEvent::DefaultDeltasPerStep;
+    FWheelRest += event->angleDelta().y();
+    const int steps = FWheelRest / StepAngle;
+    FWheelRest -= steps * StepAngle;
+    // Turning the wheel away from the user (a positive angle) scrolls up.
+    FDownloaderPanel->ScrollFrames(-steps);
     event->accept();
 }
 

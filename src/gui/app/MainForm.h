@@ -95,6 +95,8 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // On the downloader tab a wheel step anywhere in the window scrolls the frames by one line.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void FormCreate();
@@ -107,6 +109,8 @@ private:
     void CreateLogWindow();
     void StartUpdateCheck();
     void CreateToolWindows();
+    void CreateToolsButtonMenu();
+    bool SummaryHasFocus() const;
     void ApplySkin();
     QIcon TrayPicture() const;
     void CreatePlayerWindows(const TMainMenus& menus);
@@ -128,6 +132,7 @@ private:
     QMenu* FHelpMenu = nullptr;
     QLabel* FStatusMain = nullptr;
     QLabel* FStatusSide = nullptr;
+    int FWheelRest = 0; // wheel turns of less than a step, kept for the next event
     QSystemTrayIcon* FTrayIcon = nullptr;
     TAboutForm* FAboutForm = nullptr;
     TSourcePanel* FSourcePanel = nullptr;

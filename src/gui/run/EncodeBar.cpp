@@ -13,8 +13,11 @@ TEncodeBar::TEncodeBar(QWidget* parent) : QWidget(parent) {
     FEncodeButton->setMinimumWidth(120);
     FLogsButton = new QPushButton(QStringLiteral("Logs"), this);
     FLogsButton->setObjectName(QStringLiteral("LogsButton"));
+    FToolsButton = new QPushButton(QStringLiteral("Tools"), this);
+    FToolsButton->setObjectName(QStringLiteral("ToolsButton"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FToolsButton);
     layout->addWidget(FLogsButton);
     layout->addStretch(1);
     layout->addWidget(FEncodeButton);

@@ -6,7 +6,8 @@ class QPushButton;
 
 namespace brivantor {
 
-// The bar under the converter tab's lists that holds "Logs" and "Encode".
+// The bar under the converter tab's lists that holds "Tools", "Logs" and "Encode". The window
+// gives "Tools" its menu.
 class TEncodeBar : public QWidget {
     Q_OBJECT
 public:
@@ -14,6 +15,7 @@ public:
 
     QPushButton* encodeButton() const { return FEncodeButton; }
     QPushButton* logsButton() const { return FLogsButton; }
+    QPushButton* toolsButton() const { return FToolsButton; }
 
 Q_SIGNALS:
     void encodeClicked();
@@ -22,6 +24,7 @@ Q_SIGNALS:
 private:
     QPushButton* FEncodeButton = nullptr;
     QPushButton* FLogsButton = nullptr;
+    QPushButton* FToolsButton = nullptr;
 };
 
 } // namespace brivantor
