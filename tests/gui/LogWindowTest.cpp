@@ -139,6 +139,12 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
     window->SaveBtnClick();
     EXPECT_EQ(proposed, QStringLiteral("EncoderLog3.txt"));
     EXPECT_EQ(test::readTextFile(saved), QStringLiteral("tool said\n"));
+    EXPECT_TRUE(FPrompt.messages.isEmpty());
+    const QString unwritable = FRoot.filePath(QStringLiteral("no such folder/saved.txt"));
+    window->setSavePathAsker([&](const QString&) { return unwritable; });
+    window->SaveBtnClick();
+    EXPECT_EQ(FPrompt.messages, QStringList{QStringLiteral("Cannot save ") + unwritable});
+    EXPECT_EQ(FPrompt.captions, QStringList{QStringLiteral("Error")});
 
     window->pages()->setCurrentIndex(0);
     window->ClearSelectedClick();

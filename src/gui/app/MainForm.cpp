@@ -156,7 +156,7 @@ void TMainForm::CreateLogWindow() {
             lines.at(index) = FDownloaderPanel->run().runner(index).GetConsoleOutput();
         return lines;
     });
-    FLogForm = new TLogForm(*FLogBook, this);
+    FLogForm = new TLogForm(*FLogBook, FPrompt, this);
     connect(FConverterRun, &TConverterRun::logRequested, this, &TMainForm::ShowLogForm);
 }
 
