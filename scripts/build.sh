@@ -11,7 +11,7 @@ build="${BRIVANTOR_BUILD_DIR:-$root/build}"
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-multimedia-dev
 libmediainfo-dev libzip-dev libfontconfig-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
 googletest libgtest-dev ffmpeg mplayer mencoder imagemagick yt-dlp dvdauthor xvfb xauth dbus-daemon
-python3 clang-format fonts-dejavu-core clang libclang-rt-14-dev"
+trayer xdotool desktop-file-utils python3 clang-format fonts-dejavu-core clang libclang-rt-14-dev"
 
 missing=""
 for package in $packages; do

@@ -93,6 +93,30 @@ TEST_F(LogBookTest, DownloaderPageFollowsTheSelectorAndTheFilesOfTheLogFolder) {
     EXPECT_EQ(book.PageLines(TLogBook::DownloaderPage), (QStringList{"yt-dlp one", "yt-dlp two"}));
 }
 
+// The DVD ripper's pages: the runner's console lines taken afresh at every showing (never added
+// to the lines of the showing before), the command lines from channel 6 alone.
+TEST_F(LogBookTest, DVDPagesShowTheRunnersConsoleAndTheCommandChannel) {
+    TLogBook book(FLog, logFolder());
+    book.Refresh();
+    EXPECT_TRUE(book.PageLines(TLogBook::DVDPage, TLogBook::DVDConsoleOutput).isEmpty())
+        << "no DVD runner yet: nothing to show";
+
+    QStringList runnerLines{QStringLiteral("MEncoder 1.5"), QStringLiteral("Pos: 1.0s")};
+    book.setDVDConsoleLines([&] { return runnerLines; });
+    book.Refresh();
+    EXPECT_EQ(book.PageLines(TLogBook::DVDPage, TLogBook::DVDConsoleOutput), runnerLines);
+    runnerLines << QStringLiteral("Pos: 2.0s");
+    book.Refresh();
+    EXPECT_EQ(book.PageLines(TLogBook::DVDPage, TLogBook::DVDConsoleOutput), runnerLines);
+
+    FLog.AddToLog(6, QStringLiteral("mencoder dvd://1"));
+    const QStringList commands = book.PageLines(TLogBook::DVDPage, TLogBook::DVDCommandLines);
+    ASSERT_EQ(commands.size(), 2);
+    EXPECT_TRUE(commands.last().endsWith(QStringLiteral("] mencoder dvd://1")));
+    EXPECT_FALSE(book.PageLines(TLogBook::MainPage).join('\n').contains(QStringLiteral("dvd://")));
+    EXPECT_EQ(book.PageLines(TLogBook::DVDPage, TLogBook::DVDConsoleOutput), runnerLines);
+}
+
 TEST_F(LogBookTest, ClearSelectedEmptiesOnlyTheShownPageAndClearAllEveryPage) {
     TLogBook book(FLog, logFolder());
     book.setDVDConsoleLines([] { return QStringList{QStringLiteral("dvd console")}; });

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "XServer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,39 +28,17 @@ protected:
         FEnvironment = test::isolatedHome(FHome.path());
         for (const char* folder : {"data/Brivantor", "Out", "bin"})
             QDir().mkpath(path(QString::fromLatin1(folder)));
-        StartServer();
+        ASSERT_TRUE(FServer.Start()) << "Xvfb did not start";
     }
 
     void TearDown() override {
-        for (QProcess* process : {&FProgram, &FServer}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
+        if (FProgram.state() != QProcess::NotRunning) {
+            FProgram.kill();
+            FProgram.waitForFinished();
         }
     }
 
     QString path(const QString& relative) const { return FHome.filePath(relative); }
-
-    void StartServer() {
-        for (int display = 91; display < 140; ++display) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-                continue;
-            FDisplay = QStringLiteral(":%1").arg(display);
-            FServer.start(QStringLiteral("Xvfb"),
-                          {FDisplay, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                           QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("1024x768x24")});
-            ASSERT_TRUE(FServer.waitForStarted());
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return QFile::exists(socket) || FServer.state() == QProcess::NotRunning; },
-                10000));
-            if (FServer.state() == QProcess::Running)
-                return;
-        }
-        FAIL() << "no free display for Xvfb";
-    }
 
     QStringList outputs() const {
         QStringList files;
@@ -71,8 +50,7 @@ protected:
 
     QTemporaryDir FHome;
     QProcessEnvironment FEnvironment;
-    QString FDisplay;
-    QProcess FServer;
+    test::TXServer FServer;
     QProcess FProgram;
 };
 
@@ -90,7 +68,7 @@ TEST_F(ConvertingRunAsap, ConvertsTheListWithoutTheUser) {
     const QString list = test::writeTextFile(path(QStringLiteral("LIST.txt")), source + '\n');
 
     QProcessEnvironment environment = FEnvironment;
-    environment.insert(QStringLiteral("DISPLAY"), FDisplay);
+    environment.insert(QStringLiteral("DISPLAY"), FServer.display());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")) + QLatin1Char(':') +
                                                    environment.value(QStringLiteral("PATH")));

@@ -1,11 +1,16 @@
 // The log window, the support bundle with its screenshot, and the shell actions of the main
 // window.
+#include "MediaServer.h"
 #include "RecordingPrompt.h"
 #include "TestSupport.h"
 #include "ZipEntries.h"
+#include "app/AboutForm.h"
 #include "app/AppCore.h"
 #include "app/DownloaderUpdate.h"
 #include "app/MainForm.h"
+#include "downloader/DownloadProcess.h"
+#include "downloader/DownloadRun.h"
+#include "downloader/DownloaderPanel.h"
 #include "log/AppLog.h"
 #include "log/LogBook.h"
 #include "log/LogBundle.h"
@@ -13,12 +18,17 @@
 #include "run/ConverterRun.h"
 #include "run/ConvertingView.h"
 #include "run/EncodeBar.h"
+#include "settings/ConversionPanel.h"
+#include "settings/SettingsStore.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -26,6 +36,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace brivantor;
@@ -93,6 +105,9 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
     AddToLog(6, QStringLiteral("dvd command entry"));
     TAppLog::instance().appendToPage(TLogPage::OtherLog, {QStringLiteral("tool said")});
 
+    // The DVD ripper's runner, as a stand-in giving its console lines.
+    form.logBook()->setDVDConsoleLines([] { return QStringList{QStringLiteral("dvd console")}; });
+
     QSignalSpy requested(form.converterRun(), &TConverterRun::logRequested);
     form.converterRun()->encodeBar()->logsButton()->click();
     form.converterRun()->convertingView()->logButton()->click();
@@ -108,6 +123,7 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
     EXPECT_EQ(window->encoderSelector()->count(), 16);
     EXPECT_EQ(window->downloadSelector()->currentText(), QStringLiteral("Download Process 1"));
     EXPECT_TRUE(window->pageView(0)->toPlainText().contains(QStringLiteral("] main entry")));
+    EXPECT_EQ(window->pageView(5, 0)->toPlainText(), QStringLiteral("dvd console"));
     EXPECT_TRUE(window->pageView(5, 1)->toPlainText().contains(QStringLiteral("dvd command")));
     window->encoderSelector()->setCurrentIndex(4);
     EXPECT_TRUE(
@@ -123,6 +139,12 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
     window->SaveBtnClick();
     EXPECT_EQ(proposed, QStringLiteral("EncoderLog3.txt"));
     EXPECT_EQ(test::readTextFile(saved), QStringLiteral("tool said\n"));
+    EXPECT_TRUE(FPrompt.messages.isEmpty());
+    const QString unwritable = FRoot.filePath(QStringLiteral("no such folder/saved.txt"));
+    window->setSavePathAsker([&](const QString&) { return unwritable; });
+    window->SaveBtnClick();
+    EXPECT_EQ(FPrompt.messages, QStringList{QStringLiteral("Cannot save ") + unwritable});
+    EXPECT_EQ(FPrompt.captions, QStringList{QStringLiteral("Error")});
 
     window->pages()->setCurrentIndex(0);
     window->ClearSelectedClick();
@@ -131,6 +153,40 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
     window->ClearAllClick();
     EXPECT_TRUE(window->pageView(3)->toPlainText().isEmpty());
     EXPECT_TRUE(window->pageView(5, 1)->toPlainText().isEmpty());
+    form.close();
+}
+
+// "Log" in the middle of a download: the runners' lines so far are written to their log files
+// and the page shows the selected one.
+TEST_F(LogWindow, DownloaderPageShowsADownloadStillGoingOn) {
+    test::TMediaServer server;
+    ASSERT_TRUE(server.running());
+    TMainForm form(*FCore, FPrompt, {});
+    form.show();
+    form.conversionPanel()->store().conversion().OutputFolder =
+        FRoot.filePath(QStringLiteral("Out"));
+    form.conversionPanel()->store().program().PlaySound = false;
+    TDownloaderPanel* panel = form.downloaderPanel();
+    panel->ConvertDownloadedBtn->setChecked(false);
+    panel->LinkEdit->setText(server.url(QStringLiteral("slow.html")));
+    QTest::keyClick(panel->LinkEdit, Qt::Key_Return);
+    ASSERT_EQ(panel->frames().size(), 1);
+    QTest::mouseClick(panel->StartDownloadBtn, Qt::LeftButton);
+    const TDownloadProcess& runner = panel->run().runner(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.GetConsoleOutput().isEmpty(); }, 60000));
+    ASSERT_TRUE(panel->run().running());
+
+    form.converterRun()->convertingView()->logButton()->click();
+    TLogForm* window = form.logForm();
+    ASSERT_EQ(window->downloadSelector()->currentIndex(), 0);
+    const QString page = window->pageView(4)->toPlainText();
+    EXPECT_TRUE(page.startsWith(runner.GetConsoleOutput().first())) << page.toStdString();
+    const QString logFile = QDir(FCore->folders().FLogFolder).filePath(QStringLiteral("1log.txt"));
+    EXPECT_EQ(test::readTextFile(logFile).trimmed(), page.trimmed())
+        << "the page is the runner's log file";
+
+    QTest::mouseClick(panel->StopDownloadBtn, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->run().running(); }, 20000));
     form.close();
 }
 
@@ -178,6 +234,78 @@ TEST_F(LogWindow, HelpAndToolsMenusOfferTheShellActions) {
     form.close();
 }
 
+// Stands in for the desktop's handlers: records what the program asks the desktop to open.
+class TOpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    TOpenedLinks() {
+        for (const QString& scheme : schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~TOpenedLinks() override {
+        for (const QString& scheme : schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    Q_INVOKABLE void open(const QUrl& url) { urls << url.toString(); }
+
+    QStringList urls;
+
+private:
+    static QStringList schemes() {
+        return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")};
+    }
+};
+
+void triggerAction(const QMenu* menu, const QString& caption) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == caption) {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no " << caption.toStdString() << " in the menu";
+}
+
+// The Help links open the branding's addresses with the desktop's handler; the
+// Tools menu's "Scripts folder" opens the folder.
+TEST_F(LogWindow, HelpLinksAndScriptsFolderOpenTheirTargets) {
+    TBranding branding = test::withLocalLinks(FBranding);
+    TGlobalVars links = branding.globalVars();
+    links.HelpHomePageLink = QStringLiteral("http://127.0.0.1:9/home/");
+    links.HelpMoreFreeToolsLink = QStringLiteral("http://127.0.0.1:9/tools");
+    links.HelpSupportLink = QStringLiteral("http://127.0.0.1:9/support");
+    branding.setGlobalVars(links);
+    TAppCore core(
+        FPrompt, branding,
+        {test::outDir(), test::temporaryRoots(FRoot.path()), TToolLocations::systemSearchPath()});
+    TMainForm form(core, FPrompt, {});
+    form.show();
+    TOpenedLinks opened;
+
+    for (const char* caption : {"Homepage", "More free tools", "Contact technical support",
+                                "Report a bug", "Supported video sites"})
+        triggerAction(form.helpMenu(), QString::fromLatin1(caption));
+    triggerAction(form.helpMenu(), QStringLiteral("About"));
+    form.aboutForm()->findChild<QPushButton*>(QStringLiteral("HomepageBtn"))->click();
+    ASSERT_EQ(opened.urls.size(), 6);
+    EXPECT_EQ(opened.urls.mid(0, 4),
+              (QStringList{links.HelpHomePageLink, links.HelpMoreFreeToolsLink,
+                           links.HelpSupportLink, links.HelpSupportLink}));
+    EXPECT_TRUE(opened.urls.at(4).startsWith(QStringLiteral("https://"))) << "the sites' list";
+    EXPECT_EQ(opened.urls.at(5), links.HelpHomePageLink);
+    form.aboutForm()->close();
+
+    const QMenu* tools = form.toolsMenu();
+    opened.urls.clear();
+    const QString scripts = core.folders().scriptFolder();
+    QDir(scripts).removeRecursively();
+    triggerAction(tools, QStringLiteral("Scripts folder"));
+    EXPECT_TRUE(QFileInfo(scripts).isDir());
+    EXPECT_EQ(opened.urls,
+              QStringList{QUrl::fromLocalFile(QFileInfo(scripts).absoluteFilePath()).toString()});
+    form.close();
+}
+
 TEST_F(LogWindow, ScriptsFolderThatCannotBeMadeIsReported) {
     const QString appData = FCore->folders().FAppDataFolder;
     ASSERT_TRUE(QDir().mkpath(appData));
@@ -207,3 +335,5 @@ TEST_F(LogWindow, UpdateVideoDownloaderShowsWhatTheToolSaid) {
 }
 
 } // namespace
+
+#include "LogWindowTest.moc"

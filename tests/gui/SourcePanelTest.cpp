@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
@@ -46,6 +48,13 @@ QStringList actionTexts(const QMenu* menu) {
     for (const QAction* action : menu->actions())
         texts << action->text();
     return texts;
+}
+
+// What the list shows when the pointer rests on it at `place`.
+QString hintAt(const QTableView* list, const QPoint& place) {
+    QHelpEvent rest(QEvent::ToolTip, place, list->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(list->viewport(), &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 class SourcePanelTest : public ::testing::Test {
@@ -196,6 +205,22 @@ TEST_F(SourcePanelTest, UpDownRemoveAndSelectionCommandsKeepRowsAndSourcesTogeth
     panel->RemoveAllClick();
     EXPECT_EQ(list().count(), 0);
     EXPECT_EQ(panel->audioSelector()->count(), 0);
+}
+
+// Resting on the list names how many files it holds; resting on a row names that file's path.
+TEST_F(SourcePanelTest, TheListsHintCountsItsFiles) {
+    const QTableView* files = panel->fileList();
+    const QPoint belowTheRows(20, files->viewport()->height() - 5);
+    EXPECT_EQ(hintAt(files, belowTheRows), QStringLiteral("List of files (0 files)"));
+    panel->AddFiles({twoAudio, movie, tone});
+    ASSERT_EQ(list().count(), 3);
+    EXPECT_EQ(hintAt(files, belowTheRows), QStringLiteral("List of files (3 files)"));
+    EXPECT_EQ(hintAt(files, files->visualRect(files->model()->index(1, 0)).center()), movie);
+    panel->selectRows({0, 2});
+    panel->RemoveClick();
+    EXPECT_EQ(hintAt(files, belowTheRows), QStringLiteral("List of files (1 files)"));
+    panel->RemoveAllClick();
+    EXPECT_EQ(hintAt(files, belowTheRows), QStringLiteral("List of files (0 files)"));
 }
 
 TEST_F(SourcePanelTest, TheDeleteKeyRemovesTheSelectedRowsAndNoFileIsListedTwice) {

@@ -5,6 +5,8 @@
 #include "app/DownloaderUpdate.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPlacement.h"
+#include "downloader/DownloadProcess.h"
+#include "downloader/DownloadRun.h"
 #include "downloader/DownloaderPanel.h"
 #include "dvd/DvdRipperPanel.h"
 #include "log/AppLog.h"
@@ -17,6 +19,8 @@
 #include "player/RangeEditorForm.h"
 #include "run/BatchMonitor.h"
 #include "run/ConverterRun.h"
+#include "run/ConvertingView.h"
+#include "run/EncodeBar.h"
 #include "settings/ConversionPanel.h"
 #include "settings/EffectForm.h"
 #include "settings/MainMenus.h"
@@ -34,15 +38,19 @@
 #include <QCloseEvent>
 #include <QImageWriter>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace brivantor {
 
@@ -68,7 +76,7 @@ TMainForm::~TMainForm() = default;
 void TMainForm::FormCreate() {
     setWindowTitle(FCore.applicationTitle());
     ApplySkin();
-    FTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    FTrayIcon = new QSystemTrayIcon(TrayPicture(), this);
     FTrayIcon->setToolTip(FCore.applicationTitle());
     CreateMenus();
     CreatePages();
@@ -92,6 +100,13 @@ void TMainForm::FormCreate() {
     });
     resize(1120, 680);
     TWindowPlacement::restore(this, kWindowName);
+}
+
+// A tray icon without a picture is never shown, and a window sent to the tray would have no way
+// back; the style's own picture stands in when the program has no icon.
+QIcon TMainForm::TrayPicture() const {
+    const QIcon icon = QApplication::windowIcon();
+    return icon.isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : icon;
 }
 
 void TMainForm::ApplySkin() {
@@ -132,7 +147,15 @@ void TMainForm::CreateLogWindow() {
     FLogBook->setEncoders([this](int index) -> const TMyProcess* {
         return &FConverterRun->monitor().Encoder(index);
     });
-    FLogForm = new TLogForm(*FLogBook, this);
+    // Showing the window writes each download runner's lines to its log file, as the end of a
+    // download run does, so the page shows a run still going on.
+    FLogBook->setDownloadLines([this] {
+        std::array<QStringList, TAppLog::DownloadRunnerCount> lines;
+        for (int index = 0; index < TAppLog::DownloadRunnerCount; ++index)
+            lines.at(index) = FDownloaderPanel->run().runner(index).GetConsoleOutput();
+        return lines;
+    });
+    FLogForm = new TLogForm(*FLogBook, FPrompt, this);
     connect(FConverterRun, &TConverterRun::logRequested, this, &TMainForm::ShowLogForm);
 }
 
@@ -307,6 +330,27 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     FDownloaderPanel->StopForClose();
     FormCloseQuery();
     FormClose();
+    event->accept();
+}
+
+bool TMainForm::SummaryHasFocus() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && (focused == FConversionPanel->summaryList() ||
+                                  focused == FConverterRun->convertingView()->summaryTree());
+}
+
+void TMainForm::wheelEvent(QWheelEvent* event) {
+    if (FViewStack->currentWidget() != FMainPages ||
+        FMainPages->currentWidget() != downloaderPage() || SummaryHasFocus()) {
+        QMainWindow::wheelEvent(event);
+        return;
+    }
+    constexpr int StepAngle = QWheelEvent::DefaultDeltasPerStep;
+    FWheelRest += event->angleDelta().y();
+    const int steps = FWheelRest / StepAngle;
+    FWheelRest -= steps * StepAngle;
+    // Turning the wheel away from the user (a positive angle) scrolls up.
+    FDownloaderPanel->ScrollFrames(-steps);
     event->accept();
 }
 

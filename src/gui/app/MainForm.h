@@ -100,6 +100,8 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // On the downloader tab a wheel step anywhere in the window scrolls the frames by one line.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void FormCreate();
@@ -113,7 +115,9 @@ private:
     void StartUpdateCheck();
     void CreateToolWindows();
     void CreateDvdPages();
+    bool SummaryHasFocus() const;
     void ApplySkin();
+    QIcon TrayPicture() const;
     void CreatePlayerWindows(const TMainMenus& menus);
 
     TAppCore& FCore;
@@ -136,6 +140,7 @@ private:
     QMenu* FHelpMenu = nullptr;
     QLabel* FStatusMain = nullptr;
     QLabel* FStatusSide = nullptr;
+    int FWheelRest = 0; // wheel turns of less than a step, kept for the next event
     QSystemTrayIcon* FTrayIcon = nullptr;
     TAboutForm* FAboutForm = nullptr;
     TSourcePanel* FSourcePanel = nullptr;

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace brivantor {
@@ -52,15 +53,15 @@ void TDownloaderPanel::CreateControls() {
     PassPnl = CreatePassPanel();
     PassPnl->hide();
     layout->addWidget(PassPnl);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("VideoDownloaderList"));
-    scroll->setWidgetResizable(true);
-    FListArea = new QWidget(scroll);
+    FListScroll = new QScrollArea(this);
+    FListScroll->setObjectName(QStringLiteral("VideoDownloaderList"));
+    FListScroll->setWidgetResizable(true);
+    FListArea = new QWidget(FListScroll);
     FListLayout = new QVBoxLayout(FListArea);
     FListLayout->setSpacing(1);
     FListLayout->addStretch(1);
-    scroll->setWidget(FListArea);
-    layout->addWidget(scroll, 1);
+    FListScroll->setWidget(FListArea);
+    layout->addWidget(FListScroll, 1);
     layout->addWidget(CreateRunRow());
 }
 
@@ -300,6 +301,11 @@ void TDownloaderPanel::StopForClose() {
         return;
     FRun->StopRun();
     FRun->monitor().WaitForEncoders(30000);
+}
+
+void TDownloaderPanel::ScrollFrames(int lines) {
+    QScrollBar* bar = FListScroll->verticalScrollBar();
+    bar->setValue(bar->value() + lines * bar->singleStep());
 }
 
 void TDownloaderPanel::SetDownloadControlsBusy() {

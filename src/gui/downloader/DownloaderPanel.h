@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace brivantor {
@@ -48,6 +49,8 @@ public:
     void ClearLinksBtnClick();
     void PassBtnClick();
     void StopForClose();
+    // Scrolls the frames by whole lines, down for a positive count.
+    void ScrollFrames(int lines);
 
     QLineEdit* LinkEdit = nullptr;
     QComboBox* LinkTypeList = nullptr;
@@ -110,6 +113,7 @@ private:
     TDownloadRun* FRun = nullptr;
     TVideoAddingForm* FAddingForm = nullptr;
     TBatchAddForm* FBatchAddForm = nullptr;
+    QScrollArea* FListScroll = nullptr;
     QWidget* FListArea = nullptr;
     QVBoxLayout* FListLayout = nullptr;
     QList<TDownloadUIItem*> FVideoDownloadListItems;

@@ -1,6 +1,7 @@
 #include "log/LogForm.h"
 
 #include "log/LogBook.h"
+#include "platform/UserPrompt.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -24,8 +25,9 @@ QPlainTextEdit* makeView(QWidget* parent) {
 
 } // namespace
 
-TLogForm::TLogForm(TLogBook& book, QWidget* parent)
-    : QWidget(parent, Qt::Window), FBook(book), FAskSavePath([this](const QString& proposed) {
+TLogForm::TLogForm(TLogBook& book, TUserPrompt& prompt, QWidget* parent)
+    : QWidget(parent, Qt::Window), FBook(book), FPrompt(prompt),
+      FAskSavePath([this](const QString& proposed) {
           QFileDialog dialog(this, QString(), proposed,
                              QStringLiteral("Text Files (*.txt);;All Files (*)"));
           dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -133,8 +135,9 @@ void TLogForm::ClearAllClick() {
 
 void TLogForm::SaveBtnClick() {
     const QString path = FAskSavePath(TLogBook::SaveName(FPages->currentIndex()));
-    if (!path.isEmpty())
-        FBook.Save(FPages->currentIndex(), currentSubPage(), path);
+    if (!path.isEmpty() && !FBook.Save(FPages->currentIndex(), currentSubPage(), path))
+        FPrompt.message(QStringLiteral("Error"), QStringLiteral("Cannot save ") + path,
+                        TMessageIcon::Error);
 }
 
 } // namespace brivantor

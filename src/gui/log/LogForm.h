@@ -11,6 +11,7 @@ class QTabWidget;
 namespace brivantor {
 
 class TLogBook;
+class TUserPrompt;
 
 // "Encoder Logs": one tab per page of the log book, in its order, with the converter's encoder
 // selector, the downloader's selector and the DVD ripper's two sub-pages; "Clear" (Selected or
@@ -21,7 +22,7 @@ public:
     // Asks where to save a page, proposing a name; empty when cancelled.
     using TSavePathAsker = std::function<QString(const QString& proposedName)>;
 
-    TLogForm(TLogBook& book, QWidget* parent = nullptr);
+    TLogForm(TLogBook& book, TUserPrompt& prompt, QWidget* parent = nullptr);
 
     void setSavePathAsker(TSavePathAsker asker) { FAskSavePath = std::move(asker); }
 
@@ -35,6 +36,7 @@ public:
 
     void ClearSelectedClick();
     void ClearAllClick();
+    // Writes the shown page where the user chose; a file that could not be written is named.
     void SaveBtnClick();
 
 protected:
@@ -47,6 +49,7 @@ private:
     int currentSubPage() const;
 
     TLogBook& FBook;
+    TUserPrompt& FPrompt;
     QTabWidget* FPages = nullptr;
     QTabWidget* FDVDPages = nullptr;
     QComboBox* FEncoderSelector = nullptr;

@@ -123,6 +123,14 @@ void TSourcePanel::CreateControls() {
             [this](const QModelIndex& index) { Q_EMIT previewRequested(index.row()); });
     connect(FFileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TSourcePanel::FileListSelectItem);
+    // The list's hint counts its files; a row's own hint (its path) shows over that row.
+    const auto showCount = [this] {
+        FFileList->setToolTip(QStringLiteral("List of files (%1 files)").arg(FList->rowCount()));
+    };
+    showCount();
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(FList, changed, this, showCount);
+    connect(FList, &QAbstractItemModel::modelReset, this, showCount);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

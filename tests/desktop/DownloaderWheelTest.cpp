@@ -1,0 +1,84 @@
+// On the downloader tab a turn of the real wheel anywhere in the window moves the download
+// frames one line a step, over whichever part of the tab it turns; on the converter tab it
+// leaves them alone.
+#include "MediaServer.h"
+#include "Pointer.h"
+#include "RecordingPrompt.h"
+#include "TestSupport.h"
+#include "app/AppCore.h"
+#include "app/MainForm.h"
+#include "downloader/DownloaderPanel.h"
+#include "run/ConverterRun.h"
+#include "run/EncodeBar.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace brivantor;
+
+namespace {
+
+QPoint centreOf(const QWidget* widget) {
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+TEST(DownloaderWheel, AStepAnywhereOnTheTabMovesTheFramesOneLine) {
+    if (!test::pointerAvailable())
+        GTEST_SKIP() << "xdotool is not installed";
+    test::TMediaServer server;
+    ASSERT_TRUE(server.running());
+    QTemporaryDir root;
+    TBranding branding;
+    ASSERT_TRUE(branding.Load(TBranding::BrandingFilePath(test::outDir())));
+    test::TRecordingPrompt prompt;
+    const auto core = test::makeBuiltCore(prompt, branding, root.path());
+    TMainForm form(*core, prompt, {});
+    form.resize(900, 360);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.mainPages()->setCurrentIndex(1);
+    TDownloaderPanel* panel = form.downloaderPanel();
+    panel->BatchAdd({server.url(QStringLiteral("one.html")),
+                     server.url(QStringLiteral("subs.html")),
+                     server.url(QStringLiteral("clip.mp4"))},
+                    true);
+    ASSERT_EQ(panel->frames().size(), 3);
+    const QScrollBar* bar =
+        panel->findChild<QScrollArea*>(QStringLiteral("VideoDownloaderList"))->verticalScrollBar();
+    const int line = bar->singleStep();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() >= 2 * line; }))
+        << "the frames do not overflow their area: " << bar->maximum();
+
+    struct TTurn {
+        const QWidget* over;
+        test::TPointerButton wheel;
+        int steps;
+        int lines; // where the frames are afterwards
+    };
+    const QList<TTurn> turns{
+        {panel->OverallLabel, test::TPointerButton::WheelDown, 1, 1},
+        {panel->OverallLabel, test::TPointerButton::WheelDown, 1, 2},
+        {panel->StartDownloadBtn, test::TPointerButton::WheelUp, 1, 1},
+    };
+    for (const TTurn& turn : turns) {
+        test::pointerClick(centreOf(turn.over), turn.wheel, turn.steps);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == turn.lines * line; }, 5000))
+            << "over " << turn.over->metaObject()->className() << ": " << bar->value();
+    }
+
+    form.mainPages()->setCurrentIndex(0);
+    const QPushButton* logs = form.converterRun()->encodeBar()->logsButton();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(logs->window()));
+    test::pointerClick(centreOf(logs), test::TPointerButton::WheelDown, 2);
+    QTest::qWait(200);
+    EXPECT_EQ(bar->value(), line) << "the converter tab is shown";
+    form.close();
+}
+
+} // namespace
