@@ -6,6 +6,7 @@
 #include "cmdline/FFMpegCommandLineCreator.h"
 #include "cmdline/FFmpegFragments.h"
 #include "cmdline/MencoderCommandLineCreator.h"
+#include "cmdline/MencoderLimits.h"
 #include "log/AppLog.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserPrompt.h"
@@ -57,10 +58,6 @@ bool usesAudioBitrate(const ConversionSettings& settings) {
     default:
         return false;
     }
-}
-
-bool isYadif(int deintRow) {
-    return deintRow >= 0 && deintRow <= 2;
 }
 
 // The extension of the raw video stream the MP4 chain extracts, by video row.
@@ -216,29 +213,9 @@ bool TBatchBuilder::CheckChoices() {
 }
 
 bool TBatchBuilder::CheckMencoderChoices() {
-    switch (FSettings.AudioCodecIndex) {
-    case acSpeex:
-        return message(
-            QStringLiteral("Mencoder does not support encoding audio with Speex codec!"));
-    case acOpus:
-        return message(QStringLiteral("Mencoder does not support encoding audio with Opus codec!"));
-    default:
-        break;
-    }
-    if (FSettings.VideoCodecIndex == vcProRes)
-        return message(
-            QStringLiteral("Mencoder does not support encoding video with ProRes codec!"));
-    if (FSettings.VideoCodecIndex == vcX265)
-        return message(QStringLiteral("Mencoder does not support encoding video with x265 codec!"));
-    // What this platform's MEncoder cannot do: it is built without faac, its libavcodec AC-3
-    // encoder refuses the channel layout it is given, and its yadif filter passes no frame.
-    if (FSettings.AudioCodecIndex == acAAC)
-        return message(QStringLiteral("Mencoder does not support encoding audio with AAC codec!"));
-    if (FSettings.AudioCodecIndex == acAC3)
-        return message(QStringLiteral("Mencoder does not support encoding audio with AC3 codec!"));
-    if (FSettings.EnableDeint && isYadif(FSettings.DeintMethodIndex))
-        return message(QStringLiteral("Mencoder does not support deinterlacing with Yadif!"));
-    return true;
+    const QString refusal =
+        TMencoderLimits::Refusal(FSettings, FSettings.AudioCodecIndex != acNone);
+    return refusal.isEmpty() || message(refusal);
 }
 
 bool TBatchBuilder::CheckSources() {
