@@ -1,0 +1,118 @@
+#include "dvd/DVDIdentifyParser.h"
+
+#include "app/TimeHelpers.h"
+
+#include <algorithm>
+
+namespace brivantor {
+
+namespace {
+
+const QString kTitleCountMarker = QStringLiteral("ID_DVD_TITLES=");
+const QString kAudioMarker = QStringLiteral("audio stream");
+const QString kSubtitleMarker = QStringLiteral("subtitle ( sid ):");
+const QString kChaptersMarker = QStringLiteral("CHAPTERS:");
+
+QString lengthMarker(int titleIndex) {
+    return QStringLiteral("ID_DVD_TITLE_%1_LENGTH=").arg(titleIndex);
+}
+
+QString removed(QString text, const QString& what) {
+    return text.remove(what);
+}
+
+// "audio stream: 0 format: ac3 (mono) language: en aid: 128." gives "AC3 (MONO), EN" and "128".
+// Only ":" separates the parts; a line of fewer than five cannot be read.
+bool readAudioStream(const QString& line, TTitle& title) {
+    const QStringList parts = line.split(QLatin1Char(':'));
+    if (parts.size() < 5)
+        return false;
+    const QString format = removed(parts.at(2), QStringLiteral("language")).trimmed();
+    const QString language = removed(parts.at(3), QStringLiteral("aid")).trimmed();
+    title.AudioStreams.append({(format + QStringLiteral(", ") + language).toUpper().trimmed(),
+                               removed(parts.at(4), QStringLiteral(".")).trimmed()});
+    return true;
+}
+
+// "subtitle ( sid ): 0 language: en" gives "EN" and "0"; fewer than three parts cannot be read.
+bool readSubtitleStream(const QString& line, TTitle& title) {
+    const QStringList parts = line.split(QLatin1Char(':'));
+    if (parts.size() < 3)
+        return false;
+    title.SubtitleStreams.append({parts.at(2).toUpper().trimmed(),
+                                  removed(parts.at(1), QStringLiteral("language")).trimmed()});
+    return true;
+}
+
+// "CHAPTERS: 00:00:00.000,00:00:01.000,00:00:02.000," lists every chapter's start; the label
+// shares its part with the first one.
+void readChapters(const QString& line, TTitle& title) {
+    QStringList parts = line.split(QLatin1Char(','));
+    parts.first().remove(0, kChaptersMarker.size());
+    parts.first() = parts.first().trimmed();
+    for (const QString& part : parts) {
+        if (!part.trimmed().isEmpty())
+            title.Chapters.append(part);
+    }
+}
+
+// A chapter start to whole seconds: the text before its decimal point must be "HH:MM:SS".
+int chapterStart(const QString& chapter) {
+    return TimeToInt(chapter.left(chapter.size() - 4));
+}
+
+QString unreadable(const QString& line) {
+    return QStringLiteral("Cannot read the DVD stream line \"%1\"").arg(line);
+}
+
+} // namespace
+
+int ParseDVDTitleCount(const QStringList& lines) {
+    int count = 0;
+    for (const QString& rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        if (!line.startsWith(kTitleCountMarker))
+            continue;
+        bool ok = false;
+        const int value = removed(line, kTitleCountMarker).toInt(&ok);
+        count = ok && value > 0 ? value : 0;
+    }
+    return count;
+}
+
+QString ParseDVDTitleInfo(const QStringList& lines, int titleIndex, TTitle& title) {
+    const QString marker = lengthMarker(titleIndex);
+    QString error;
+    for (const QString& rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        if (line.startsWith(marker)) {
+            title.DurationStr = removed(line, marker);
+            break;
+        }
+    }
+    for (const QString& rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        bool read = true;
+        if (line.startsWith(kAudioMarker))
+            read = readAudioStream(line, title);
+        else if (line.startsWith(kSubtitleMarker))
+            read = readSubtitleStream(line, title);
+        else if (line.startsWith(kChaptersMarker))
+            readChapters(line, title);
+        if (!read && error.isEmpty())
+            error = unreadable(line);
+    }
+    title.ChapterDurations = ChapterLengths(title.Chapters, title.DurationInt());
+    return error;
+}
+
+QList<int> ChapterLengths(const QStringList& chapters, int titleSeconds) {
+    QList<int> lengths;
+    for (qsizetype k = 0; k < chapters.size(); ++k) {
+        const int end = k + 1 < chapters.size() ? chapterStart(chapters.at(k + 1)) : titleSeconds;
+        lengths.append(std::max(0, end - chapterStart(chapters.at(k))));
+    }
+    return lengths;
+}
+
+} // namespace brivantor
