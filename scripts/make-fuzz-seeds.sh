@@ -20,8 +20,8 @@ for program in brivantor-cli brivantor-mp4mux vcinfo.dll; do
     [ -e "$out/$program" ] || { echo "missing $out/$program: build first" >&2; exit 1; }
 done
 
-for harness in argument_line branding console_cut list_file mux_arguments mux_timing probe_output \
-    profile progress_line; do
+for harness in argument_line branding console_cut dvd_identify list_file mux_arguments mux_timing \
+    probe_output profile progress_line; do
     rm -rf "${corpus:?}/$harness"
 done
 
@@ -71,6 +71,14 @@ for clip in clip.mp4 two-audio.mkv audio-only.mp3 elementary.m2v; do
     probe "$clip" | seed probe_output "${clip%.*}"
 done
 { probe tagged.mkv; printf '\0'; printf 'A plain comment\nof two lines'; } | seed probe_output tagged
+
+# DVD identify output: the described title's number as one byte, then what MPlayer printed when
+# the DVD tests' disc was read (tests/data/dvd holds the runs, captured with the reader's lines).
+for run in count:1 title1:1 title2:2 title3:3 title5-missing:5 no-disc:1; do
+    name="${run%:*}"
+    { printf "\\$(printf '%03o' "${run#*:}")"; cat "$root/tests/data/dvd/identify-$name.txt"; } |
+        seed dvd_identify "$name"
+done
 
 # Console output, status lines with "\r" included, of the tools the runners read.
 capture ffmpeg -y -i clip.mp4 -c:v mpeg4 -c:a mp2 encoded.avi > ffmpeg.out

@@ -5,6 +5,7 @@
 #include "ConvertCommand.h"
 #include "DownloadCommand.h"
 #include "DubCommand.h"
+#include "DvdInfoCommand.h"
 #include "ExitCode.h"
 #include "GifCommand.h"
 #include "InspectCommand.h"
@@ -45,6 +46,7 @@ TCommandTable::TCommandTable() {
     FCommands.push_back(std::make_unique<TInspectCommand>());
     FCommands.push_back(std::make_unique<TPlaylistCommand>());
     FCommands.push_back(std::make_unique<TDownloadCommand>());
+    FCommands.push_back(std::make_unique<TDvdInfoCommand>());
 }
 
 TCliCommand* TCommandTable::find(const QString& name) const {

@@ -13,12 +13,28 @@ const QString kAudioMarker = QStringLiteral("audio stream");
 const QString kSubtitleMarker = QStringLiteral("subtitle ( sid ):");
 const QString kChaptersMarker = QStringLiteral("CHAPTERS:");
 
+QString removed(QString text, const QString& what) {
+    return text.remove(what);
+}
+
 QString lengthMarker(int titleIndex) {
     return QStringLiteral("ID_DVD_TITLE_%1_LENGTH=").arg(titleIndex);
 }
 
-QString removed(QString text, const QString& what) {
-    return text.remove(what);
+QString chapterCountMarker(int titleIndex) {
+    return QStringLiteral("ID_DVD_TITLE_%1_CHAPTERS=").arg(titleIndex);
+}
+
+// MPlayer writes no "CHAPTERS:" line for a title of a single chapter; its count says there is
+// one, starting where the title starts.
+bool hasChapters(const QStringList& lines, int titleIndex) {
+    const QString marker = chapterCountMarker(titleIndex);
+    for (const QString& rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        if (line.startsWith(marker))
+            return removed(line, marker).toInt() > 0;
+    }
+    return false;
 }
 
 // "audio stream: 0 format: ac3 (mono) language: en aid: 128." gives "AC3 (MONO), EN" and "128".
@@ -102,6 +118,8 @@ QString ParseDVDTitleInfo(const QStringList& lines, int titleIndex, TTitle& titl
         if (!read && error.isEmpty())
             error = unreadable(line);
     }
+    if (title.Chapters.isEmpty() && hasChapters(lines, titleIndex))
+        title.Chapters << QStringLiteral("00:00:00.000");
     title.ChapterDurations = ChapterLengths(title.Chapters, title.DurationInt());
     return error;
 }

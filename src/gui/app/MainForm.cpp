@@ -6,6 +6,7 @@
 #include "app/UpdateChecker.h"
 #include "app/WindowPlacement.h"
 #include "downloader/DownloaderPanel.h"
+#include "dvd/DvdRipperPanel.h"
 #include "log/AppLog.h"
 #include "log/LogBook.h"
 #include "log/LogBundle.h"
@@ -177,8 +178,21 @@ void TMainForm::CreatePages() {
     downloaderPage()->layout()->addWidget(FDownloaderPanel);
     connect(FDownloaderPanel, &TDownloaderPanel::settingsRequested, this,
             [this] { FConversionPanel->SettingsBtnClick(TSettingsForm::DownloaderPage); });
+    CreateDvdPages();
     CreatePlayerWindows(menus);
     CreateToolWindows();
+}
+
+void TMainForm::CreateDvdPages() {
+    FDVDPages = new QTabWidget(dvdPage());
+    FDVDPages->setObjectName(QStringLiteral("DVDPages"));
+    FDvdRipperPanel = new TDvdRipperPanel(FPrompt, FCore.tools().FMPlayerPath, FDVDPages);
+    FDVDPages->addTab(FDvdRipperPanel, QStringLiteral("DVD"));
+    FDVDJobsPage = new QWidget(FDVDPages);
+    FDVDJobsPage->setObjectName(QStringLiteral("DVDJobsPage"));
+    new QVBoxLayout(FDVDJobsPage);
+    FDVDPages->addTab(FDVDJobsPage, QStringLiteral("DVD Jobs"));
+    dvdPage()->layout()->addWidget(FDVDPages);
 }
 
 void TMainForm::CreatePlayerWindows(const TMainMenus& menus) {

@@ -21,6 +21,7 @@ class TUpdateChecker;
 class TConversionPanel;
 class TConverterRun;
 class TDownloaderPanel;
+class TDvdRipperPanel;
 class TPreviewForm;
 class TRangeEditorForm;
 class TSourcePanel;
@@ -58,6 +59,10 @@ public:
     TImageAudiotoVideoForm* imageAudiotoVideoForm() const { return FImageAudiotoVideoForm; }
     TDubForm* dubForm() const { return FDubForm; }
     TDownloaderPanel* downloaderPanel() const { return FDownloaderPanel; }
+    // The DVD Ripper tab: its "DVD" and "DVD Jobs" pages.
+    QTabWidget* dvdPages() const { return FDVDPages; }
+    TDvdRipperPanel* dvdRipperPanel() const { return FDvdRipperPanel; }
+    QWidget* dvdJobsPage() const { return FDVDJobsPage; }
     QSystemTrayIcon* trayIcon() const { return FTrayIcon; }
     bool shownOnce() const { return FShownOnce; }
     TPreviewForm* previewForm() const { return FPreviewForm; }
@@ -107,6 +112,7 @@ private:
     void CreateLogWindow();
     void StartUpdateCheck();
     void CreateToolWindows();
+    void CreateDvdPages();
     void ApplySkin();
     void CreatePlayerWindows(const TMainMenus& menus);
 
@@ -121,6 +127,9 @@ private:
     TImageAudiotoVideoForm* FImageAudiotoVideoForm = nullptr;
     TDubForm* FDubForm = nullptr;
     TDownloaderPanel* FDownloaderPanel = nullptr;
+    QTabWidget* FDVDPages = nullptr;
+    TDvdRipperPanel* FDvdRipperPanel = nullptr;
+    QWidget* FDVDJobsPage = nullptr;
     QMenu* FFileMenu = nullptr;
     QMenu* FEditMenu = nullptr;
     QMenu* FToolsMenu = nullptr;
