@@ -63,22 +63,25 @@ TEST_F(DVDJobBuilderTest, SinglePassLineRipsTheTitleWithTheChosenTracks) {
     ASSERT_NE(job, nullptr) << prompt.messages.join(QLatin1Char('\n')).toStdString();
     const QString out = outPath(QStringLiteral("movie.avi"));
     ASSERT_EQ(job->CMDs.size(), 1);
-    EXPECT_EQ(arguments(job->CMDs.at(0)),
-              toStd(words("-mc 0 -aid 128 -vf-add scale -ovc xvid -xvidencopts "
-                          "bitrate=1024:threads=4 -of avi -nosub -srate 44100 -oac mp3lame "
-                          "-lameopts cbr:br=128: -channels 2 -o") +
-                    QStringList{out, QStringLiteral("dvd://2"), QStringLiteral("-dvd-device"),
-                                disc()}));
+    EXPECT_EQ(
+        arguments(job->CMDs.at(0)),
+        toStd(words("-mc 0 -aid 128 -vf-add scale -ovc xvid -xvidencopts "
+                    "bitrate=1024:threads=4 -of avi -nosub -srate 44100 -oac mp3lame "
+                    "-lameopts cbr:br=128: -channels 2 -o") +
+              QStringList{out, QStringLiteral("dvd://2"), QStringLiteral("-dvd-device"), disc()}));
     EXPECT_EQ(job->EncoderPaths, QStringList{core->tools().FMencoderPath});
     EXPECT_EQ(job->Infos, QStringList{QStringLiteral("Encoding")});
     EXPECT_EQ(job->FilesToCheck, QStringList{out});
     EXPECT_EQ(job->FilePaths, QStringList{disc()});
     EXPECT_EQ(job->ListItemIndexes, QList<int>{0});
-    EXPECT_EQ(job->Caption, QLatin1Char('"') + disc() +
-                                QStringLiteral("\" Title 2, Duration: 00:00:03.000 to \"movie.avi\""));
+    EXPECT_EQ(job->Caption,
+              QLatin1Char('"') + disc() +
+                  QStringLiteral("\" Title 2, Duration: 00:00:03.000 to \"movie.avi\""));
     EXPECT_EQ(TAppLog::instance().page(TLogPage::DVDCMDLog).size(), 1);
-    EXPECT_TRUE(TAppLog::instance().page(TLogPage::DVDCMDLog).constFirst().endsWith(
-        QStringLiteral("] Single pass command: ") + job->CMDs.at(0)));
+    EXPECT_TRUE(TAppLog::instance()
+                    .page(TLogPage::DVDCMDLog)
+                    .constFirst()
+                    .endsWith(QStringLiteral("] Single pass command: ") + job->CMDs.at(0)));
 }
 
 TEST_F(DVDJobBuilderTest, TwoPassLinesDiscardTheFirstAndNameTheTracksInTheSecond) {
@@ -98,7 +101,8 @@ TEST_F(DVDJobBuilderTest, TwoPassLinesDiscardTheFirstAndNameTheTracksInTheSecond
                           "-lameopts cbr:br=128: -channels 2 -sid 0 -passlogfile") +
                     QStringList{log, QStringLiteral("-o"), outPath(QStringLiteral("movie.avi"))} +
                     tail));
-    EXPECT_EQ(job->Infos, (QStringList{QStringLiteral("First pass"), QStringLiteral("Second pass")}));
+    EXPECT_EQ(job->Infos,
+              (QStringList{QStringLiteral("First pass"), QStringLiteral("Second pass")}));
     const QStringList logLines = TAppLog::instance().page(TLogPage::DVDCMDLog);
     ASSERT_EQ(logLines.size(), 2);
     EXPECT_TRUE(logLines.at(0).contains(QStringLiteral("] 1st pass command:  -mc 0")));
@@ -170,16 +174,31 @@ TEST_F(DVDJobBuilderTest, StepsOfEachChainInOrder) {
     };
     const QList<TCase> cases{
         {"avi", ctAVI, acMp3, false, false, {step("Encoding", m)}},
-        {"avi ogg", ctAVI, acOggVorbis, false, false,
+        {"avi ogg",
+         ctAVI,
+         acOggVorbis,
+         false,
+         false,
          {step("Encoding", m), step("Encoding", f), step("Renaming", r)}},
-        {"mp4", ctMP4, acMp3, false, false,
+        {"mp4",
+         ctMP4,
+         acMp3,
+         false,
+         false,
          {step("Encoding", m), step("Extracting audio", f), step("Extracting video", m),
           step("Muxing", x)}},
-        {"mp4 ogg two pass", ctMP4, acOggVorbis, true, false,
-         {step("First pass", m), step("Second pass", m), step("Encoding", f),
-          step("Renaming", r), step("Extracting audio", f), step("Extracting video", m),
-          step("Muxing", x)}},
-        {"mp4 without audio", ctMP4, acMp3, false, true,
+        {"mp4 ogg two pass",
+         ctMP4,
+         acOggVorbis,
+         true,
+         false,
+         {step("First pass", m), step("Second pass", m), step("Encoding", f), step("Renaming", r),
+          step("Extracting audio", f), step("Extracting video", m), step("Muxing", x)}},
+        {"mp4 without audio",
+         ctMP4,
+         acMp3,
+         false,
+         true,
          {step("Encoding", m), step("Extracting video", m), step("Muxing", x)}},
     };
     for (const TCase& c : cases) {
@@ -252,8 +271,8 @@ TEST_F(DVDJobBuilderTest, EveryOggJobHasItsOwnRenamingList) {
         EXPECT_EQ(job->EncoderPaths.at(2), QString());
         EXPECT_EQ(job->RenameListText, out + QLatin1Char('\n') + copy + QLatin1Char('\n'));
         EXPECT_TRUE(job->TempFiles.contains(job->RenameListFile));
-        EXPECT_TRUE(QFileInfo(job->RenameListFile).absolutePath() ==
-                    QFileInfo(core->folders().FTempFolder).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(job->RenameListFile).absolutePath(),
+                  QDir(core->folders().FTempFolder).absolutePath());
         EXPECT_TRUE(job->CMDs.at(0).contains(QStringLiteral(" -oac  pcm  -channels 2 ")));
     }
 }
@@ -269,7 +288,10 @@ TEST_F(DVDJobBuilderTest, OutputNamesAreUniqueAgainstDiskAndListedJobs) {
     const QList<TCase> cases{
         {"same name twice", ctAVI, {}, {"movie", "movie"}, {"movie.avi", "movie_1.avi"}},
         {"name on disk", ctAVI, {"movie.avi"}, {"movie"}, {"movie_1.avi"}},
-        {"dots kept", ctAVI, {}, {"The.Movie.2010", "The.Movie.2010"},
+        {"dots kept",
+         ctAVI,
+         {},
+         {"The.Movie.2010", "The.Movie.2010"},
          {"The.Movie.2010.avi", "The.Movie.2010_1.avi"}},
         {"typed extension replaced", ctMKV, {}, {"movie.avi"}, {"movie.mkv"}},
         {"mp4 on disk", ctMP4, {"movie.mp4"}, {"movie", "movie"}, {"movie_1.mp4", "movie_2.mp4"}},
@@ -296,15 +318,25 @@ TEST_F(DVDJobBuilderTest, OutputNamesAreUniqueAgainstDiskAndListedJobs) {
 // A typed name is a file name in the output folder: a quote would end the path on MEncoder's
 // line and add options, a folder part would write elsewhere.
 TEST_F(DVDJobBuilderTest, TypedNamesThatLeaveTheFolderOrAddOptionsAreRefused) {
-    for (const char* typed : {"movie\" -of mpeg \"x", "../movie", "sub/movie", "..", "/tmp/movie"}) {
-        SCOPED_TRACE(typed);
+    struct TCase {
+        const char* typed;
+        const char* said; // what the message names
+    };
+    const QList<TCase> cases{
+        {"movie\" -of mpeg \"x", "double quote"}, {"../movie", "names a folder"},
+        {"sub/movie", "names a folder"},          {"..", "names a folder"},
+        {"/tmp/movie", "names a folder"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.typed);
         prompt.messages.clear();
-        choices.OutputName = QString::fromUtf8(typed);
+        choices.OutputName = QString::fromUtf8(c.typed);
         EXPECT_EQ(add(), nullptr);
         ASSERT_EQ(prompt.messages.size(), 1);
+        EXPECT_TRUE(prompt.messages.constFirst().contains(QLatin1String(c.said)))
+            << prompt.messages.constFirst().toStdString();
         EXPECT_EQ(prompt.captions.constLast(), QStringLiteral("Error"));
     }
-    EXPECT_TRUE(prompt.messages.constFirst().contains(QStringLiteral("double quote")));
     EXPECT_TRUE(jobs.empty());
 }
 
@@ -341,12 +373,13 @@ TEST_F(DVDJobBuilderTest, RefusedChoicesSayWhyInTheirOrder) {
          "Mencoder does not support encoding video with x265 codec!"},
         {"aac", [](auto& s, auto&) { s.AudioCodecIndex = acAAC; }, "Error",
          "Mencoder does not support encoding audio with AAC codec!"},
-        {"pcm in mpeg", [](auto& s, auto&) { s.ContainerIndex = ctMPEG, s.AudioCodecIndex = acWAV; },
-         "Error", "Mencoder does not support WAV audio in the MPEG container!"},
+        {"pcm in mpeg",
+         [](auto& s, auto&) { s.ContainerIndex = ctMPEG, s.AudioCodecIndex = acWAV; }, "Error",
+         "Mencoder does not support WAV audio in the MPEG container!"},
         {"audio in 3gp", [](auto& s, auto&) { s.ContainerIndex = ct3GP; }, "Error",
          "Mencoder does not support audio in the 3GP container!"},
-        {"video bitrate", [](auto& s, auto&) { s.VideoBitrate = QStringLiteral("1,000"); },
-         "Error", "Please enter a valid video bitrate value!"},
+        {"video bitrate", [](auto& s, auto&) { s.VideoBitrate = QStringLiteral("1,000"); }, "Error",
+         "Please enter a valid video bitrate value!"},
         {"audio bitrate", [](auto& s, auto&) { s.AudioBitrate = QStringLiteral("x"); }, "Error",
          "Please enter a valid audio bitrate value!"},
         {"crf with two passes",
@@ -425,7 +458,8 @@ TEST_F(DVDJobBuilderTest, X264LinesFollowTheConvertersRules) {
         const TDVDJob* job = add();
         ASSERT_NE(job, nullptr);
         const QString second =
-            (c.advanced ? QStringLiteral(":profile=main") : QString()) + QStringLiteral(":threads=4") +
+            (c.advanced ? QStringLiteral(":profile=main") : QString()) +
+            QStringLiteral(":threads=4") +
             (c.container == ctMKV ? QStringLiteral(":global_header") : QString());
         EXPECT_EQ(valueOf(job->CMDs.at(0), QStringLiteral("-x264encopts")),
                   QString::fromLatin1(c.expected) + second);
@@ -457,8 +491,7 @@ TEST_F(DVDJobBuilderTest, VideoAndAudioRowsKeepThisPlatformsMapping) {
          "-oac mp3lame -lameopts cbr:br=128: -channels 2"},
         {"wmv wmav2", vcWMV, acWmav2, "vcodec=wmv2:vbitrate=1024:threads=4",
          "-oac lavc -lavcopts acodec=wmav2:abitrate=128: -channels 2"},
-        {"huffyuv ogg", vcHuffyuv, acOggVorbis, "vcodec=ffvhuff:threads=4",
-         "-oac pcm -channels 2"},
+        {"huffyuv ogg", vcHuffyuv, acOggVorbis, "vcodec=ffvhuff:threads=4", "-oac pcm -channels 2"},
     };
     settings.ContainerIndex = ctMKV;
     for (const TCase& c : cases) {

@@ -32,9 +32,9 @@ struct TCombination {
 };
 
 QString labelOf(const TCombination& c) {
-    return TConversionLists::label(TConversionLists::Containers(), c.container) +
-           QLatin1Char(' ') + TConversionLists::label(TConversionLists::VideoCodecs(), c.video) +
-           QLatin1Char(' ') + TConversionLists::label(TConversionLists::AudioCodecs(), c.audio);
+    return TConversionLists::label(TConversionLists::Containers(), c.container) + QLatin1Char(' ') +
+           TConversionLists::label(TConversionLists::VideoCodecs(), c.video) + QLatin1Char(' ') +
+           TConversionLists::label(TConversionLists::AudioCodecs(), c.audio);
 }
 
 // FFprobe's names of what a row writes.
@@ -99,9 +99,9 @@ protected:
         FClipDir = new QTemporaryDir;
         const QString clip = FClipDir->filePath(QStringLiteral("clip/clip.mkv"));
         QDir().mkpath(QFileInfo(clip).absolutePath());
-        test::makeMedia(clip, {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=3",
-                               "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-ac", "2",
-                               "-c:v", "mpeg4", "-c:a", "libmp3lame", "-shortest"});
+        test::makeMedia(clip, {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=3", "-f",
+                               "lavfi", "-i", "sine=frequency=440:duration=3", "-ac", "2", "-c:v",
+                               "mpeg4", "-c:a", "libmp3lame", "-shortest"});
     }
     static void TearDownTestSuite() {
         delete FClipDir;
@@ -157,9 +157,9 @@ protected:
 
     // The tool's output goes nowhere: a refused line can print hundreds of megabytes.
     static bool runJob(const TEncodeJob& job) {
-        const std::optional<QStringList> split =
-            job.ProcessPath.isEmpty() ? TArgumentLine::splitCommand(job.CommandLine)
-                                      : TArgumentLine::split(job.CommandLine);
+        const std::optional<QStringList> split = job.ProcessPath.isEmpty()
+                                                     ? TArgumentLine::splitCommand(job.CommandLine)
+                                                     : TArgumentLine::split(job.CommandLine);
         if (!split)
             return false;
         QStringList arguments = *split;
@@ -179,13 +179,12 @@ protected:
     }
 
     static void probe(const QString& file, TOutcome& outcome) {
-        const test::TRunResult probe = test::runProgram(
-            QStringLiteral("ffprobe"),
-            {"-v", "error", "-show_entries", "format=duration:stream=codec_type,codec_name", "-of",
-             "json", file});
+        const test::TRunResult probe =
+            test::runProgram(QStringLiteral("ffprobe"),
+                             {"-v", "error", "-show_entries",
+                              "format=duration:stream=codec_type,codec_name", "-of", "json", file});
         const QJsonObject json = QJsonDocument::fromJson(probe.output.toUtf8()).object();
-        outcome.duration =
-            json.value("format").toObject().value("duration").toString().toDouble();
+        outcome.duration = json.value("format").toObject().value("duration").toString().toDouble();
         for (const QJsonValue& value : json.value("streams").toArray()) {
             const QJsonObject stream = value.toObject();
             const QString type = stream.value("codec_type").toString();
@@ -227,40 +226,43 @@ TCombination combinationOf(const TMencoderLimits::TLimit& limit) {
 }
 
 TEST_F(MencoderLimitsRunTest, EveryRefusedCombinationFailsForReal) {
-    int run = 0;
+    int tried = 0;
     for (const TMencoderLimits::TLimit& limit : TMencoderLimits::Limits()) {
         const TCombination c = combinationOf(limit);
         // Speex, Opus, ProRes and x265 make no MEncoder line at all.
         if (c.video == vcProRes || c.video == vcX265 || c.audio == acSpeex || c.audio == acOpus)
             continue;
         SCOPED_TRACE(labelOf(c).toStdString());
-        ASSERT_TRUE(TMencoderLimits::Matches(limit, [&] {
-            ConversionSettings s;
-            s.ContainerIndex = c.container;
-            s.VideoCodecIndex = c.video;
-            s.AudioCodecIndex = c.audio;
-            return s;
-        }(), true));
+        ASSERT_TRUE(TMencoderLimits::Matches(
+            limit,
+            [&] {
+                ConversionSettings s;
+                s.ContainerIndex = c.container;
+                s.VideoCodecIndex = c.video;
+                s.AudioCodecIndex = c.audio;
+                return s;
+            }(),
+            true));
         QElapsedTimer clock;
         clock.start();
         const TOutcome outcome = run(c);
-        ++run;
+        ++tried;
         EXPECT_FALSE(works(outcome, c))
             << "MEncoder wrote " << outcome.videoCodec.toStdString() << "/"
             << outcome.audioCodec.toStdString() << " of " << outcome.duration << " s in "
             << clock.elapsed() << " ms; the row refuses what works";
     }
-    EXPECT_GE(run, 25);
+    EXPECT_GE(tried, 25);
 }
 
 TEST_F(MencoderLimitsRunTest, ReducedMatrixOfTakenCombinationsWorks) {
     const QList<TCombination> taken{
-        {ctAVI, vcMpeg4, acMp3},    {ctAVI, vcXvid, acWAV},       {ctAVI, vcMpeg2, acWmav2},
-        {ctAVI, vcHuffyuv, acFlac}, {ctMPEG, vcMpeg2, acMp2},     {ctMPEG, vcMpeg1, acMp3},
-        {ctMPEG, vcXvid, acMp3},    {ctMP4, vcMpeg4, acMp3},      {ctMP4, vcH264, acMp2},
-        {ctMOV, vcMpeg4, acMp3},    {ctMOV, vcH264, acWAV},       {ctMKV, vcH264, acFlac},
-        {ctMKV, vcMpeg4, acOggVorbis}, {ctMKV, vcWMV, acWmav2},   {ctFLV, vcFLV, acMp3},
-        {ctFLV, vcH264, acWAV},     {ctWMV, vcWMV, acWmav2},      {ctWEBM, vcVP8, acOggVorbis},
+        {ctAVI, vcMpeg4, acMp3},       {ctAVI, vcXvid, acWAV},   {ctAVI, vcMpeg2, acWmav2},
+        {ctAVI, vcHuffyuv, acFlac},    {ctMPEG, vcMpeg2, acMp2}, {ctMPEG, vcMpeg1, acMp3},
+        {ctMPEG, vcXvid, acMp3},       {ctMP4, vcMpeg4, acMp3},  {ctMP4, vcH264, acMp2},
+        {ctMOV, vcMpeg4, acMp3},       {ctMOV, vcH264, acWAV},   {ctMKV, vcH264, acFlac},
+        {ctMKV, vcMpeg4, acOggVorbis}, {ctMKV, vcWMV, acWmav2},  {ctFLV, vcFLV, acMp3},
+        {ctFLV, vcH264, acWAV},        {ctWMV, vcWMV, acWmav2},  {ctWEBM, vcVP8, acOggVorbis},
         {ct3GP, vcMpeg4, acNone},
     };
     for (const TCombination& c : taken) {
@@ -273,8 +275,8 @@ TEST_F(MencoderLimitsRunTest, ReducedMatrixOfTakenCombinationsWorks) {
         const TOutcome outcome = run(c);
         EXPECT_TRUE(works(outcome, c))
             << "failed job: " << outcome.failedJob.toStdString() << "; wrote "
-            << outcome.videoCodec.toStdString() << "/" << outcome.audioCodec.toStdString()
-            << " of " << outcome.duration << " s, decodes " << outcome.decodes;
+            << outcome.videoCodec.toStdString() << "/" << outcome.audioCodec.toStdString() << " of "
+            << outcome.duration << " s, decodes " << outcome.decodes;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "cmdline/MencoderFragments.h"
 #include "cmdline/MencoderLimits.h"
 #include "dvd/DVDRipCommand.h"
+#include "dvd/DVDRipperTab.h"
 #include "dvd/DVDTitle.h"
 #include "log/AppLog.h"
 #include "platform/SystemInfo.h"
@@ -77,6 +78,22 @@ QString renameListFile(const QString& tempFolder, const QString& output) {
 
 } // namespace
 
+TDVDJobChoices TDVDJobChoices::Of(const TDVDRipperTab& tab) {
+    TDVDJobChoices choices;
+    choices.DiscFolder = tab.DVDFolder();
+    choices.Title = tab.CurrentTitle();
+    choices.TitlePosition = tab.TitlesList().ItemIndex;
+    choices.TitleText = tab.TitlesList().Items.value(choices.TitlePosition);
+    choices.AudioTrack = tab.DVDAudioTracksList().ItemIndex;
+    choices.SubtitleTrack = tab.DVDSubtitleTracksList().ItemIndex;
+    choices.DisableAudio = tab.DisableAudio();
+    choices.DisableSubtitle = tab.DisableSubtitle();
+    choices.StartChapter = tab.StartChapterList().ItemIndex;
+    choices.EndChapter = tab.EndChapterList().ItemIndex;
+    choices.OutputName = tab.OutputFileName();
+    return choices;
+}
+
 TDVDJobBuilder::TDVDJobBuilder(TAppCore& core, TUserPrompt& prompt)
     : FCore(core), FPrompt(prompt), FProcessors(TSystemInfo::logicalProcessorCount()) {}
 
@@ -120,9 +137,9 @@ bool TDVDJobBuilder::message(const QString& text) {
     return false;
 }
 
-std::unique_ptr<TDVDJob> TDVDJobBuilder::DVDAddtoBatchBtnClick(ConversionSettings& settings,
-                                                               const TDVDJobChoices& choices,
-                                                               const QList<const TDVDJob*>& listed) {
+std::unique_ptr<TDVDJob>
+TDVDJobBuilder::DVDAddtoBatchBtnClick(ConversionSettings& settings, const TDVDJobChoices& choices,
+                                      const QList<const TDVDJob*>& listed) {
     if (!Validate(settings, choices))
         return nullptr;
     const std::optional<TDVDRange> range = RangeOf(choices);
@@ -148,7 +165,8 @@ bool TDVDJobBuilder::Validate(ConversionSettings& settings, const TDVDJobChoices
     if (!CheckBitrates(settings))
         return false;
     if (settings.useCRF() && settings.TwoPass) {
-        FPrompt.message(QStringLiteral("Warning"), QStringLiteral("CRF is incompatible with two pass!"),
+        FPrompt.message(QStringLiteral("Warning"),
+                        QStringLiteral("CRF is incompatible with two pass!"),
                         TMessageIcon::Warning);
         return false;
     }
@@ -209,11 +227,11 @@ QString TDVDJobBuilder::UniqueOutput(const ConversionSettings& settings, const Q
         for (const QString& file : job->WrittenFiles)
             taken.insert(QFileInfo(file).absoluteFilePath());
     }
-    const QString extension = TMencoderFragments::ContainerExtension(settings.ContainerIndex, false);
+    const QString extension =
+        TMencoderFragments::ContainerExtension(settings.ContainerIndex, false);
     const QString folder = settings.OutputFolder;
     for (int index = 0;; ++index) {
-        const QString name =
-            index == 0 ? base : base + QLatin1Char('_') + QString::number(index);
+        const QString name = index == 0 ? base : base + QLatin1Char('_') + QString::number(index);
         const QString output = Text::Join(folder, name + extension);
         QStringList written{output};
         if (settings.ContainerIndex == ctMP4)

@@ -10,6 +10,7 @@
 namespace brivantor {
 
 class TAppCore;
+class TDVDRipperTab;
 class TTitle;
 class TUserPrompt;
 struct ConversionSettings;
@@ -28,6 +29,9 @@ struct TDVDJobChoices {
     int StartChapter = -1;
     int EndChapter = -1;
     QString OutputName; // the "Output File:" text
+
+    // What the page shows now.
+    static TDVDJobChoices Of(const TDVDRipperTab& tab);
 };
 
 // The part of a title a job rips: the first chapter (from 1, 0 for the whole title), the

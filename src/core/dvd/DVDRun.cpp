@@ -86,7 +86,8 @@ bool TDVDRun::QueueJobs() {
 }
 
 bool TDVDRun::DVDStopBtnClick() {
-    return FMonitor.StopBtnClick();
+    const bool wasRunning = running();
+    return FMonitor.StopBtnClick() && wasRunning;
 }
 
 void TDVDRun::StopRun() {

@@ -71,8 +71,6 @@ Q_SIGNALS:
     // The controls a run disables (busy) or enables again (idle).
     void busyChanged(bool busy);
     void displayChanged();
-    // The "DVD Jobs" page is to be shown.
-    void jobsPageWanted();
     void runEnded(const brivantor::TRunReport& report);
 
 private:
@@ -80,11 +78,12 @@ private:
     void SetDVDControlsIdle();
 
     // TRunHost: the monitor's calls, with the run's own percentage.
-    void ShowConvertingView() override { Q_EMIT jobsPageWanted(); }
-    void ShowNormalView() override {}
+    // The host shows the "DVD Jobs" page for the converting view.
+    void ShowConvertingView() override { FHost->ShowConvertingView(); }
+    void ShowNormalView() override { FHost->ShowNormalView(); }
     void SetEncodeEnabled(bool enabled) override;
     void ShowProgress(int position, int maximum) override;
-    void ShowElapsed(const QString&) override {}
+    void ShowElapsed(const QString& time) override { FHost->ShowElapsed(time); }
     void SetCaption(const QString& caption) override;
     void SetTrayHint(const QString& hint) override { FHost->SetTrayHint(hint); }
     void SetTrayIconVisible(bool visible) override { FHost->SetTrayIconVisible(visible); }
