@@ -60,6 +60,10 @@ QString videoCodecName(int row) {
 }
 
 QString audioCodecName(int row, int container) {
+    // The MP4 chain copies MP3 and MP2 and encodes the rest to AAC; FFprobe names MPEG audio in
+    // MP4 "mp3" whatever its layer.
+    if (container == ctMP4 && row != acNone)
+        return row == acMp3 || row == acMp2 ? QStringLiteral("mp3") : QStringLiteral("aac");
     switch (row) {
     case acMp3:
         return QStringLiteral("mp3");
@@ -259,7 +263,7 @@ TEST_F(MencoderLimitsRunTest, ReducedMatrixOfTakenCombinationsWorks) {
     const QList<TCombination> taken{
         {ctAVI, vcMpeg4, acMp3},       {ctAVI, vcXvid, acWAV},   {ctAVI, vcMpeg2, acWmav2},
         {ctAVI, vcHuffyuv, acFlac},    {ctMPEG, vcMpeg2, acMp2}, {ctMPEG, vcMpeg1, acMp3},
-        {ctMPEG, vcXvid, acMp3},       {ctMP4, vcMpeg4, acMp3},  {ctMP4, vcH264, acMp2},
+        {ctMPEG, vcXvid, acMp3},       {ctMP4, vcMpeg4, acMp3},  {ctMP4, vcH264, acWAV},
         {ctMOV, vcMpeg4, acMp3},       {ctMOV, vcH264, acWAV},   {ctMKV, vcH264, acFlac},
         {ctMKV, vcMpeg4, acOggVorbis}, {ctMKV, vcWMV, acWmav2},  {ctFLV, vcFLV, acMp3},
         {ctFLV, vcH264, acWAV},        {ctWMV, vcWMV, acWmav2},  {ctWEBM, vcVP8, acOggVorbis},
