@@ -63,6 +63,7 @@ void TCommandOptions::TakeSources() {
 
 bool TCommandOptions::Parse(const QStringList& arguments) {
     FError.clear();
+    FArguments = arguments;
     // The parser skips its first argument, the program's name.
     if (!FParser.parse(QStringList{QStringLiteral("brivantor-cli")} + arguments)) {
         FError = FParser.errorText();
@@ -122,6 +123,54 @@ TConsolePrompt::TAnswer TCommandOptions::answer() const {
 
 QString TCommandOptions::profile() const {
     return FHasProfile ? FParser.value(kProfile) : QString();
+}
+
+bool TCommandOptions::TakesValue(const QString& name) const {
+    for (const QCommandLineOption& option : FOptions) {
+        if (option.names().contains(name))
+            return !option.valueName().isEmpty();
+    }
+    return false;
+}
+
+// The arguments were parsed already, so every option is known and every value is there.
+QList<TCommandOptions::TOptionGroup>
+TCommandOptions::Groups(const QString& leader, const QStringList& grouped, QString& error) const {
+    QList<TOptionGroup> groups;
+    for (qsizetype index = 0; index < FArguments.size(); ++index) {
+        const QString argument = FArguments.at(index);
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1String("--")))
+            continue;
+        QString name = argument.mid(2);
+        QString value;
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            value = name.mid(equals + 1);
+            name = name.left(equals);
+        } else if (TakesValue(name)) {
+            value = FArguments.value(++index);
+        }
+        if (name == leader) {
+            groups.append({{name, value}});
+            continue;
+        }
+        if (!grouped.contains(name))
+            continue;
+        if (groups.isEmpty()) {
+            error = QStringLiteral("--%1 must follow the --%2 it belongs to.").arg(name, leader);
+            return {};
+        }
+        for (const QPair<QString, QString>& given : groups.constLast()) {
+            if (given.first == name) {
+                error = QStringLiteral("--%1 is given twice for one --%2.").arg(name, leader);
+                return {};
+            }
+        }
+        groups.last().append({name, value});
+    }
+    return groups;
 }
 
 QString TCommandOptions::optionsHelp() const {

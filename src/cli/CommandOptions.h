@@ -5,6 +5,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -49,13 +50,24 @@ public:
     TConsolePrompt::TAnswer answer() const;
     QString profile() const;
 
+    // The options after each occurrence of `leader` up to the next one, in the order given: a
+    // command that takes several jobs on one line starts each with `leader`. Every group begins
+    // with `leader` and its value. An option of `grouped` before the first `leader`, or twice in
+    // one group, makes `error` say so and gives no groups.
+    using TOptionGroup = QList<QPair<QString, QString>>;
+    QList<TOptionGroup> Groups(const QString& leader, const QStringList& grouped,
+                               QString& error) const;
+
     // One line per option, names and descriptions in two columns.
     QString optionsHelp() const;
 
 private:
     void Add(const QCommandLineOption& option);
 
+    bool TakesValue(const QString& name) const;
+
     QCommandLineParser FParser;
+    QStringList FArguments;
     QList<QCommandLineOption> FOptions;
     QCommandLineOption FHelp;
     bool FTakesSources = false;

@@ -5,7 +5,9 @@
 #include "ConvertCommand.h"
 #include "DownloadCommand.h"
 #include "DubCommand.h"
+#include "DvdCommandsCommand.h"
 #include "DvdInfoCommand.h"
+#include "DvdRipCommand.h"
 #include "ExitCode.h"
 #include "GifCommand.h"
 #include "InspectCommand.h"
@@ -47,6 +49,8 @@ TCommandTable::TCommandTable() {
     FCommands.push_back(std::make_unique<TPlaylistCommand>());
     FCommands.push_back(std::make_unique<TDownloadCommand>());
     FCommands.push_back(std::make_unique<TDvdInfoCommand>());
+    FCommands.push_back(std::make_unique<TDvdCommandsCommand>());
+    FCommands.push_back(std::make_unique<TDvdRipCommand>());
 }
 
 TCliCommand* TCommandTable::find(const QString& name) const {

@@ -141,12 +141,7 @@ TMencoderCommandLineCreator::TVideoParts TMencoderCommandLineCreator::videoParts
         if (!custom.isEmpty() && !options.isEmpty())
             second += kColon;
         second += options;
-        // Matroska needs the stream headers out of band; without them libavformat's muxer
-        // crashes on MEncoder's x264 packets (segmentation fault).
-        if (settings.ContainerIndex == ctMKV)
-            second += second.endsWith(kColon) ? QStringLiteral("global_header")
-                                              : QStringLiteral(":global_header");
-        return {first, second};
+        return {first, TMencoderFragments::WithX264ContainerOption(second, settings.ContainerIndex)};
     }
     case vcFLV:
         return {head + lavc + QStringLiteral("flv:vbitrate=") + bitrate, aspectTail};

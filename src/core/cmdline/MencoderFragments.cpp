@@ -119,6 +119,15 @@ QString TMencoderFragments::X264Options(int profileRow, int presetRow, int tuneR
     return options.mid(1);
 }
 
+// Without the out-of-band headers libavformat's Matroska muxer crashes on MEncoder's x264
+// packets (segmentation fault).
+QString TMencoderFragments::WithX264ContainerOption(const QString& secondPart, int containerRow) {
+    if (containerRow != ctMKV)
+        return secondPart;
+    return secondPart + (secondPart.endsWith(kColon) ? QStringLiteral("global_header")
+                                                     : QStringLiteral(":global_header"));
+}
+
 QString TMencoderFragments::customVideo() const {
     return FSettings.CustomMEncoderVideoOn ? FSettings.CustomMEncoderVideo : QString();
 }

@@ -28,6 +28,9 @@ public:
     static QString CodePageName(int codePageRow);
     // The x264 options of the chosen rows without their first colon ("profile=main:preset=slow").
     static QString X264Options(int profileRow, int presetRow, int tuneRow, int levelRow);
+    // The second part of an x264 video text with what the container needs of x264: Matroska
+    // takes the stream headers out of band only.
+    static QString WithX264ContainerOption(const QString& secondPart, int containerRow);
 
     QString customVideo() const;
     QString customAudio() const;

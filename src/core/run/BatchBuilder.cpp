@@ -6,11 +6,13 @@
 #include "cmdline/FFMpegCommandLineCreator.h"
 #include "cmdline/FFmpegFragments.h"
 #include "cmdline/MencoderCommandLineCreator.h"
+#include "cmdline/MencoderLimits.h"
 #include "log/AppLog.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserPrompt.h"
 #include "run/BatchNames.h"
 #include "run/BatchScript.h"
+#include "run/MencoderChain.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 #include "settings/ProgramSettings.h"
@@ -31,65 +33,6 @@ const QString kError = QStringLiteral("Error");
 const QString kWarning = QStringLiteral("Warning");
 const QString kNoSources =
     QStringLiteral("There are no files to convert. Please add files to the list first.");
-
-bool usesVideoBitrate(const ConversionSettings& settings) {
-    switch (settings.VideoCodecIndex) {
-    case vcHuffyuv:
-    case vcProRes:
-    case vcDirectCopy:
-    case vcNone:
-        return false;
-    default:
-        return settings.VideoCodecIndex >= 0 && !settings.useCRF();
-    }
-}
-
-bool usesAudioBitrate(const ConversionSettings& settings) {
-    switch (settings.AudioCodecIndex) {
-    case acMp3:
-    case acAAC:
-    case acOggVorbis:
-    case acAC3:
-    case acMp2:
-    case acWmav2:
-    case acSpeex:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isYadif(int deintRow) {
-    return deintRow >= 0 && deintRow <= 2;
-}
-
-// The extension of the raw video stream the MP4 chain extracts, by video row.
-QString rawVideoExtension(int videoRow) {
-    switch (videoRow) {
-    case vcH264:
-        return QStringLiteral("_.h264");
-    case vcMpeg4:
-        return QStringLiteral("_.m4v");
-    case vcXvid:
-        return QStringLiteral("_.h263");
-    default:
-        return QStringLiteral("_.avi");
-    }
-}
-
-// The MP4 chain's audio extraction copies the audio MEncoder wrote when MP4 takes that codec
-// (MP3, MP2). FFmpeg's MP4 muxer takes neither PCM nor WMA, and FLAC only as an experiment, so
-// those are encoded to AAC, the codec MP4 always carries.
-QString extractedAudioCodec(int audioRow) {
-    return audioRow == acMp3 || audioRow == acMp2 ? QStringLiteral("-c:a copy ") : QString();
-}
-
-// The extension of the audio file the MP4 chain extracts, by audio row: the audio-only
-// extension of the row after an underscore.
-QString extractedAudioExtension(int audioRow) {
-    const QString extension = TFFmpegFragments::AudioOnlyExtension(audioRow);
-    return extension.isEmpty() ? QString() : QLatin1Char('_') + extension;
-}
 
 } // namespace
 
@@ -198,12 +141,12 @@ bool TBatchBuilder::CheckChoices() {
     if (FSettings.VideoCodecIndex != vcProRes && FSettings.VideoCodecIndex != vcDirectCopy &&
         !IsStringNumeric(FSettings.VideoBitrate)) {
         message(QStringLiteral("Please enter a valid video bitrate value!"));
-        badBitrate = usesVideoBitrate(FSettings);
+        badBitrate = FSettings.videoBitrateUsed();
     }
     if (FSettings.AudioCodecIndex != acOpus && FSettings.AudioCodecIndex != acDirectCopy &&
         !IsStringNumeric(FSettings.AudioBitrate)) {
         message(QStringLiteral("Please enter a valid audio bitrate value!"));
-        badBitrate = badBitrate || usesAudioBitrate(FSettings);
+        badBitrate = badBitrate || FSettings.audioBitrateUsed();
     }
     if (badBitrate)
         return false;
@@ -216,29 +159,9 @@ bool TBatchBuilder::CheckChoices() {
 }
 
 bool TBatchBuilder::CheckMencoderChoices() {
-    switch (FSettings.AudioCodecIndex) {
-    case acSpeex:
-        return message(
-            QStringLiteral("Mencoder does not support encoding audio with Speex codec!"));
-    case acOpus:
-        return message(QStringLiteral("Mencoder does not support encoding audio with Opus codec!"));
-    default:
-        break;
-    }
-    if (FSettings.VideoCodecIndex == vcProRes)
-        return message(
-            QStringLiteral("Mencoder does not support encoding video with ProRes codec!"));
-    if (FSettings.VideoCodecIndex == vcX265)
-        return message(QStringLiteral("Mencoder does not support encoding video with x265 codec!"));
-    // What this platform's MEncoder cannot do: it is built without faac, its libavcodec AC-3
-    // encoder refuses the channel layout it is given, and its yadif filter passes no frame.
-    if (FSettings.AudioCodecIndex == acAAC)
-        return message(QStringLiteral("Mencoder does not support encoding audio with AAC codec!"));
-    if (FSettings.AudioCodecIndex == acAC3)
-        return message(QStringLiteral("Mencoder does not support encoding audio with AC3 codec!"));
-    if (FSettings.EnableDeint && isYadif(FSettings.DeintMethodIndex))
-        return message(QStringLiteral("Mencoder does not support deinterlacing with Yadif!"));
-    return true;
+    const QString refusal =
+        TMencoderLimits::Refusal(FSettings, FSettings.AudioCodecIndex != acNone);
+    return refusal.isEmpty() || message(refusal);
 }
 
 bool TBatchBuilder::CheckSources() {
@@ -353,15 +276,11 @@ bool TBatchBuilder::BuildSourceJobs(int source, int runner) {
     QString reason;
     if (!Text::CanCarryPaths(chain.pathsToCarry, reason) || !CheckJobLines(chain.jobs, reason))
         return sourceFailed(source, reason);
-    if (!chain.listFile.isEmpty()) {
-        QFile list(chain.listFile);
-        if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return sourceFailed(source, QStringLiteral("Cannot write the list file ") +
-                                            chain.listFile + QStringLiteral(": ") +
-                                            list.errorString());
-        list.write("\xEF\xBB\xBF");
-        list.write(chain.listText.toUtf8());
-    }
+    QString listError;
+    if (!chain.listFile.isEmpty() &&
+        !TMencoderChain::WriteListFile(chain.listFile, chain.listText, listError))
+        return sourceFailed(source, QStringLiteral("Cannot write the list file ") +
+                                        chain.listFile + QStringLiteral(": ") + listError);
     FRunners[runner] += chain.jobs;
     FCore.FFilesToCheck += chain.filesToCheck;
     FCore.FTempFilesToDelete += chain.tempFiles;
@@ -433,74 +352,50 @@ bool TBatchBuilder::AddMencoderJobs(TChain& chain, int source) {
 
 void TBatchBuilder::AddMp4Jobs(TChain& chain) {
     const QString& encoded = chain.encoded;
-    const QString video =
-        Text::ChangeFileExt(encoded, rawVideoExtension(chain.work.VideoCodecIndex));
     const bool withAudio = chain.item.AudioIndex != -1 && chain.work.AudioCodecIndex != acNone;
-    const QString audio =
-        withAudio
-            ? Text::ChangeFileExt(encoded, extractedAudioExtension(chain.work.AudioCodecIndex))
-            : QString();
-    const QString muxed = TBatchNames::MuxOutputName(encoded, QStringLiteral(".mp4"));
+    const TMp4Repack repack =
+        TMencoderChain::Mp4Repack(encoded, chain.work.VideoCodecIndex, chain.work.AudioCodecIndex,
+                                  withAudio, TBatchNames::MuxOutputName(encoded, QStringLiteral(".mp4")));
     TEncodeJob& job = chain.job;
     if (withAudio) {
         job.ProcessType = TProcessType::ffmpeg;
         job.ProcessPath = FCore.tools().FFFMpegPath;
         job.SourceDuration = chain.duration;
-        AppendJob(chain,
-                  QStringLiteral(" -y -i ") + Text::Quoted(encoded) + QStringLiteral(" -vn ") +
-                      extractedAudioCodec(chain.work.AudioCodecIndex) + QStringLiteral("-f mp4 ") +
-                      QLatin1Char(' ') + Text::Quoted(audio),
-                  QStringLiteral("Extracting audio"), encoded);
+        AppendJob(chain, repack.AudioLine, QStringLiteral("Extracting audio"), encoded);
     }
     job.ProcessType = TProcessType::mencoder;
     job.ProcessPath = FCore.tools().FMencoderPath;
-    AppendJob(chain,
-              QStringLiteral(" -of rawvideo -ovc copy -nosound ") + Text::Quoted(encoded) +
-                  QStringLiteral(" -o ") + Text::Quoted(video),
-              QStringLiteral("Extracting video"), encoded);
+    AppendJob(chain, repack.VideoLine, QStringLiteral("Extracting video"), encoded);
     job.ProcessType = TProcessType::mp4box;
     job.ProcessPath = FCore.tools().FMp4BoxPath;
     job.SourceDuration = chain.duration;
-    QString mux = QStringLiteral(" -add ") + Text::Quoted(video);
-    if (withAudio)
-        mux += QStringLiteral(" -add ") + Text::Quoted(audio);
-    mux += QStringLiteral(" -new ") + Text::Quoted(muxed);
-    AppendJob(chain, mux, QStringLiteral("Muxing"), encoded);
+    AppendJob(chain, repack.MuxLine, QStringLiteral("Muxing"), encoded);
 
-    chain.tempFiles << video;
-    if (withAudio)
-        chain.tempFiles << audio << Text::FolderOf(audio) + QLatin1Char('/');
-    chain.tempFiles << encoded;
-    chain.pathsToCarry << video << audio << muxed;
-    chain.filesToCheck << muxed;
-    chain.finalFile = muxed;
+    chain.tempFiles << repack.TempFiles;
+    chain.pathsToCarry << repack.Video << repack.Audio << repack.Muxed;
+    chain.filesToCheck << repack.Muxed;
+    chain.finalFile = repack.Muxed;
 }
 
 void TBatchBuilder::AddOggJobs(TChain& chain, int source) {
-    const QString& finalFile = chain.finalFile;
-    const QString temporary =
-        Text::ChangeFileExt(finalFile, QStringLiteral("_temp") + Text::Extension(finalFile));
+    chain.listFile = IncludeBackslash(FCore.folders().FTempFolder) + QString::number(source) +
+                     QStringLiteral(".txt");
+    const QString renamer = FCore.tools().FDVDRenamePath;
+    const TOggReencode ogg = TMencoderChain::OggReencode(chain.finalFile, chain.work.AudioBitrate,
+                                                         chain.listFile, renamer);
     TEncodeJob& job = chain.job;
     job.ProcessType = TProcessType::ffmpeg;
     job.ProcessPath = FCore.tools().FFFMpegPath;
-    const QString reencode = QStringLiteral("-y -i ") + Text::Quoted(finalFile) +
-                             QStringLiteral(" -c:v copy -c:a libvorbis -ab ") +
-                             chain.work.AudioBitrate + QStringLiteral("k ") +
-                             Text::Quoted(temporary);
-    AppendJob(chain, reencode, QStringLiteral("Encoding"), job.EncodingOutputFilePath);
-    AddToLog(TAppLog::DVDCommandChannel, QStringLiteral("Ogg encoding command: ") + reencode);
+    AppendJob(chain, ogg.ReencodeLine, QStringLiteral("Encoding"), job.EncodingOutputFilePath);
+    AddToLog(TAppLog::DVDCommandChannel, QStringLiteral("Ogg encoding command: ") + ogg.ReencodeLine);
 
-    chain.listFile = IncludeBackslash(FCore.folders().FTempFolder) + QString::number(source) +
-                     QStringLiteral(".txt");
-    chain.listText = finalFile + QLatin1Char('\n') + temporary + QLatin1Char('\n');
-    const QString renamer = FCore.tools().FDVDRenamePath;
+    chain.listText = ogg.ListText;
     job.ProcessType = TProcessType::renametool;
     job.ProcessPath.clear();
-    const QString rename = Text::Quoted(renamer) + QLatin1Char(' ') + Text::Quoted(chain.listFile);
-    AppendJob(chain, rename, QStringLiteral("Renaming"), job.EncodingOutputFilePath);
-    AddToLog(TAppLog::DVDCommandChannel, QStringLiteral("Renaming command: ") + rename);
+    AppendJob(chain, ogg.RenameLine, QStringLiteral("Renaming"), job.EncodingOutputFilePath);
+    AddToLog(TAppLog::DVDCommandChannel, QStringLiteral("Renaming command: ") + ogg.RenameLine);
     chain.tempFiles << chain.listFile;
-    chain.pathsToCarry << temporary << renamer << chain.listFile;
+    chain.pathsToCarry << ogg.Temporary << renamer << chain.listFile;
 }
 
 void TBatchBuilder::AppendJob(TChain& chain, const QString& commandLine, const QString& information,

@@ -51,6 +51,18 @@ TRunTexts TRunTexts::Download() {
     return texts;
 }
 
+TRunTexts TRunTexts::DVD() {
+    TRunTexts texts;
+    texts.TookPrefix = QStringLiteral("Ripping took ");
+    texts.Finished = QStringLiteral(" finished ripping DVD.");
+    texts.FailedText = QStringLiteral(" failed to rip DVD. Please check logs.");
+    texts.StopCaption = QStringLiteral("Stop");
+    texts.StopQuestion = QStringLiteral("Do you want to stop DVD ripping?");
+    texts.StoppedLog.clear();
+    texts.StartedLog = QStringLiteral("Starting to rip DVDs.");
+    return texts;
+}
+
 TBatchMonitor::TBatchMonitor(TAppCore& core, TUserPrompt& prompt, TProgressList& progressList,
                              QObject* parent)
     : QObject(parent), FCore(core), FPrompt(prompt), FProgressList(progressList),
@@ -130,14 +142,17 @@ bool TBatchMonitor::StartRun(const TRunSettings& settings, int postEncodeAction)
     FHost->ShowConvertingView();
     FHost->ShowElapsed(IntegerToTime(FCore.FTimePassed));
     Q_EMIT runStarted();
+    if (!FTexts.StartedLog.isEmpty())
+        log(FTexts.StartedLog);
     for (int index = 0; index < EncoderCount; ++index) {
         TMyProcess* encoder = FEncoders.at(index);
         encoder->setDeleteUnfinished(FSettings.DeleteUnfinished);
         if (encoder->CommandCount() == 0)
             continue;
-        log(QStringLiteral("Starting process %1 with %2 command lines.")
-                .arg(index)
-                .arg(encoder->CommandCount()));
+        if (FTexts.StartedLog.isEmpty())
+            log(QStringLiteral("Starting process %1 with %2 command lines.")
+                    .arg(index)
+                    .arg(encoder->CommandCount()));
         encoder->Start();
     }
     return true;
@@ -201,10 +216,12 @@ void TBatchMonitor::ClockTick() {
 void TBatchMonitor::PositionTimerTimer() {
     if (!FRunning)
         return;
-    if (JobsEnded() != FConverterTotalCMDCount)
+    if (JobsEnded() != FConverterTotalCMDCount) {
         FHost->SetTrayHint(Percentage());
-    else
+        Q_EMIT positionTick();
+    } else {
         Complete();
+    }
 }
 
 // Runs once per run: the run is marked over before any step that could fail or let events in.
@@ -238,7 +255,7 @@ void TBatchMonitor::PlayDoneSound() {
 int TBatchMonitor::NotStartedJobs() const {
     int count = 0;
     for (const TMyProcess* encoder : FEncoders)
-        count += encoder->FailedCount();
+        count += encoder->FailedCount() + encoder->StartFailures();
     return count;
 }
 
@@ -285,9 +302,11 @@ void TBatchMonitor::TestOutputsAndNotify(TRunReport& report) {
     if (CheckOutputs(report.FailureDetails)) {
         for (const TFailedOutput& failed : report.FailureDetails)
             report.FailedOutputs << failed.Path;
-        const QString summary = title + FTexts.FailedVerb +
-                                QString::number(report.FailedOutputs.size()) +
-                                QStringLiteral(" files. Please check logs.");
+        const QString summary =
+            !FTexts.FailedText.isEmpty()
+                ? title + FTexts.FailedText
+                : title + FTexts.FailedVerb + QString::number(report.FailedOutputs.size()) +
+                      QStringLiteral(" files. Please check logs.");
         Notify(TNoticeKind::Error, title, summary);
         FPrompt.message(QStringLiteral("Error"), FailureMessage(summary, report.FailureDetails),
                         TMessageIcon::Error);

@@ -49,8 +49,14 @@ struct TRunTexts {
     QString StopCaption = QStringLiteral("Confirm");
     QString StopQuestion = QStringLiteral("Stop encoding process?");
     QString StoppedLog = QStringLiteral("Encoding stopped by user."); // empty: nothing logged
+    // The failure notice after the title; empty: `FailedVerb`, the count and " files. Please
+    // check logs.".
+    QString FailedText;
+    // Logged once when the run starts; empty: one line per runner with its command count.
+    QString StartedLog;
 
     static TRunTexts Download();
+    static TRunTexts DVD();
 };
 
 // Watches a conversion run from the start of its runners to its end: jobs done out of jobs in
@@ -153,6 +159,8 @@ public:
 Q_SIGNALS:
     void runStarted();
     void progressChanged(int position, int maximum);
+    // The 500 ms tick of a run that goes on (not sent for the tick that completes it).
+    void positionTick();
     // The run has ended, completed or stopped; sent last.
     void runEnded(const brivantor::TRunReport& report);
     // A job failed; `lastLine` is its tool's last console line, or why it could not start.

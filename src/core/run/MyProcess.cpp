@@ -104,29 +104,39 @@ void TMyProcess::Start() {
     const TEncodeJob& job = currentJob();
     if (!job.ProcessPath.isEmpty() && !QFileInfo(job.ProcessPath).isFile()) {
         FConsoleOutput = QStringLiteral("encoder");
-        FailRemainingJobs(QStringLiteral("Program not found: \"%1\"").arg(job.ProcessPath));
+        FailStart(QStringLiteral("Program not found: \"%1\"").arg(job.ProcessPath));
         return;
     }
+    RunNextRunnableJob();
+}
+
+void TMyProcess::FailStart(const QString& reason) {
+    if (!FGoOnAfterFailedStart) {
+        FailRemainingJobs(reason);
+        return;
+    }
+    FailCurrentJob(reason);
     RunNextRunnableJob();
 }
 
 // Jobs that depend on an earlier job of their source that failed are passed over: they would
 // work on a missing or incomplete file.
 void TMyProcess::RunNextRunnableJob() {
-    while (hasCurrentJob() && currentJob().RunOnlyAfterSuccess && EarlierJobFailed(currentJob())) {
-        AddToLog(TAppLog::MainChannel, QStringLiteral("Skipped ") + ToolName(currentJob()) +
-                                           QStringLiteral(" for ") +
-                                           QFileInfo(CurrentFile()).fileName() +
-                                           QStringLiteral(" because an earlier step failed."));
-        ++FCommandIndex;
-        Q_EMIT jobEnded();
+    while (hasCurrentJob()) {
+        if (currentJob().RunOnlyAfterSuccess && EarlierJobFailed(currentJob())) {
+            AddToLog(TAppLog::MainChannel, QStringLiteral("Skipped ") + ToolName(currentJob()) +
+                                               QStringLiteral(" for ") +
+                                               QFileInfo(CurrentFile()).fileName() +
+                                               QStringLiteral(" because an earlier step failed."));
+            ++FCommandIndex;
+            Q_EMIT jobEnded();
+            continue;
+        }
+        if (RunCurrentJob() || !FGoOnAfterFailedStart)
+            return;
     }
-    if (!hasCurrentJob()) {
-        FItem = -1;
-        FEncoderStatus = TEncoderStatus::esDone;
-        return;
-    }
-    RunCurrentJob();
+    FItem = -1;
+    FEncoderStatus = TEncoderStatus::esDone;
 }
 
 bool TMyProcess::EarlierJobFailed(const TEncodeJob& job) const {
@@ -137,7 +147,9 @@ bool TMyProcess::EarlierJobFailed(const TEncodeJob& job) const {
     return false;
 }
 
-void TMyProcess::RunCurrentJob() {
+// False when the tool could not be started: with `FGoOnAfterFailedStart` the job has then
+// ended as failed and the caller moves on, otherwise every remaining job was abandoned.
+bool TMyProcess::RunCurrentJob() {
     const TEncodeJob& job = currentJob();
     FProcess->setProgram(job.ProcessPath);
     FProcess->setCommandLine(job.CommandLine);
@@ -145,10 +157,34 @@ void TMyProcess::RunCurrentJob() {
     AddCurrentRow();
     FOutputForgotten = false;
     if (!FProcess->run()) {
-        FailRemainingJobs(FProcess->errorString());
-        return;
+        if (FGoOnAfterFailedStart)
+            FailCurrentJob(FProcess->errorString());
+        else
+            FailRemainingJobs(FProcess->errorString());
+        return false;
     }
     Q_EMIT jobStarted(FItem);
+    return true;
+}
+
+// The current job's tool cannot run: the job ends as failed, like a tool that exits with an
+// error, and the jobs after it stay to be run.
+void TMyProcess::FailCurrentJob(const QString& reason) {
+    const TEncodeJob failed = currentJob();
+    AddToLog(TAppLog::MainChannel,
+             QStringLiteral("Cannot start ") + ToolName(failed) + QStringLiteral(" for ") +
+                 QFileInfo(failed.SourceFileName).fileName() + QStringLiteral(": ") + reason);
+    if (FItem < 0)
+        AddCurrentRow();
+    SetRow(FItem, kFailed, QStringLiteral("0"), siStopped);
+    FItem = -1;
+    FEncoderStatus = TEncoderStatus::esStopped;
+    ++FCommandIndex;
+    ++FStartFailures;
+    FFailures.append({failed, true, -1, reason, reason});
+    FLastLines.insert(failed.FileListIndex, reason);
+    Q_EMIT jobFailed(failed, reason);
+    Q_EMIT jobEnded();
 }
 
 void TMyProcess::AddCurrentRow() {
@@ -205,13 +241,17 @@ void TMyProcess::ProcessRead(const QString& text) {
 int TMyProcess::CurrentProgress() const {
     if (FConsoleOutput.isEmpty() || ProcessID() == 0)
         return 0;
-    switch (CurrentProcessType()) {
+    return ProgressOf(CurrentProcessType(), FConsoleOutput, CurrentDuration());
+}
+
+int TMyProcess::ProgressOf(TProcessType type, const QString& line, int duration) {
+    switch (type) {
     case TProcessType::ffmpeg:
-        return toInteger(GetFFmpegPosition(FConsoleOutput, CurrentDuration()));
+        return toInteger(GetFFmpegPosition(line, duration));
     case TProcessType::mencoder:
-        return toInteger(GetMencoderPosition(FConsoleOutput));
+        return toInteger(GetMencoderPosition(line));
     case TProcessType::mp4box:
-        return toInteger(GetMp4Progress(FConsoleOutput));
+        return toInteger(GetMp4Progress(line));
     default:
         return 0;
     }
@@ -327,6 +367,7 @@ void TMyProcess::ResetValues() {
     FItem = -1;
     FTerminateCounter = 0;
     FNotStarted = 0;
+    FStartFailures = 0;
     FFailures.clear();
     FLastLines.clear();
 }

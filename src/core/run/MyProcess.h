@@ -88,8 +88,19 @@ public:
     // Whether a stopped job's output is deleted ("Delete unfinished files").
     void setDeleteUnfinished(bool on) { FDeleteUnfinished = on; }
     bool deleteUnfinished() const { return FDeleteUnfinished; }
+    // Whether a job whose tool cannot be started ends alone, as a failed job that counts as
+    // ended, and the runner goes on with the next job (a DVD batch). Off by default: the job and
+    // every job after it are abandoned.
+    void setGoOnAfterFailedStart(bool on) { FGoOnAfterFailedStart = on; }
+    // Jobs that ended because their tool could not be started (with `setGoOnAfterFailedStart`).
+    int StartFailures() const { return FStartFailures; }
     // Blocks, running the event loop, until the running tool has ended and been handled.
     bool waitForFinished(int timeoutMs);
+
+    // The percentage a job of kind `type` shows for its tool's console line `line`; FFmpeg's is
+    // measured against `duration` seconds. 0 where nothing can be read (and for the kinds
+    // without a progress reading).
+    static int ProgressOf(TProcessType type, const QString& line, int duration);
 
     // The name of a job's tool for messages: the program's file name.
     static QString ToolName(const TEncodeJob& job);
@@ -113,8 +124,10 @@ Q_SIGNALS:
 private:
     bool hasCurrentJob() const { return FCommandIndex >= 0 && FCommandIndex < CommandCount(); }
     const TEncodeJob& currentJob() const { return FEncodeJobs.at(FCommandIndex); }
-    void RunCurrentJob();
+    bool RunCurrentJob();
     void RunNextRunnableJob();
+    void FailStart(const QString& reason);
+    void FailCurrentJob(const QString& reason);
     bool EarlierJobFailed(const TEncodeJob& job) const;
     void AddCurrentRow();
     void FailRemainingJobs(const QString& reason);
@@ -141,6 +154,8 @@ private:
     QList<TJobFailure> FFailures;
     QHash<int, QString> FLastLines;
     bool FDeleteUnfinished = true;
+    bool FGoOnAfterFailedStart = false;
+    int FStartFailures = 0;
     // `ResetValues` forgets the last tool's lines until the next one runs.
     bool FOutputForgotten = false;
 };

@@ -95,6 +95,33 @@ bool ConversionSettings::audioOptionsEnabled() const {
     return AudioCodecIndex != acDirectCopy && AudioCodecIndex != acNone;
 }
 
+bool ConversionSettings::videoBitrateUsed() const {
+    switch (VideoCodecIndex) {
+    case vcHuffyuv:
+    case vcProRes:
+    case vcDirectCopy:
+    case vcNone:
+        return false;
+    default:
+        return VideoCodecIndex >= 0 && !useCRF();
+    }
+}
+
+bool ConversionSettings::audioBitrateUsed() const {
+    switch (AudioCodecIndex) {
+    case acMp3:
+    case acAAC:
+    case acOggVorbis:
+    case acAC3:
+    case acMp2:
+    case acWmav2:
+    case acSpeex:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ConversionSettings::LoadSettings(const TSettingsFile& file) {
     using L = TConversionLists;
     VideoBitrate = file.readString(kOptions, QStringLiteral("VBitrateStr"), QStringLiteral("512"));

@@ -102,6 +102,9 @@ struct ConversionSettings {
     bool videoOptionsEnabled() const;
     bool sizeFieldsEnabled() const;
     bool audioOptionsEnabled() const;
+    // Whether the encoder lines carry the typed video or audio bitrate.
+    bool videoBitrateUsed() const;
+    bool audioBitrateUsed() const;
     // Enabling rules inside the codec options window.
     bool x264CRFEditEnabled() const { return X264Advanced && X264UseCRF; }
     // The CRF case of the summaries and builders: H264 with the advanced switch and CRF both on.

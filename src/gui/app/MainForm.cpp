@@ -8,6 +8,9 @@
 #include "downloader/DownloadProcess.h"
 #include "downloader/DownloadRun.h"
 #include "downloader/DownloaderPanel.h"
+#include "dvd/DVDRipProcess.h"
+#include "dvd/DVDRun.h"
+#include "dvd/DvdJobsPage.h"
 #include "dvd/DvdRipperPanel.h"
 #include "log/AppLog.h"
 #include "log/LogBook.h"
@@ -155,6 +158,7 @@ void TMainForm::CreateLogWindow() {
             lines.at(index) = FDownloaderPanel->run().runner(index).GetConsoleOutput();
         return lines;
     });
+    FLogBook->setDVDConsoleLines([this] { return FDvdJobs->run().runner().GetConsoleOutput(); });
     FLogForm = new TLogForm(*FLogBook, FPrompt, this);
     connect(FConverterRun, &TConverterRun::logRequested, this, &TMainForm::ShowLogForm);
 }
@@ -216,6 +220,29 @@ void TMainForm::CreateDvdPages() {
     new QVBoxLayout(FDVDJobsPage);
     FDVDPages->addTab(FDVDJobsPage, QStringLiteral("DVD Jobs"));
     dvdPage()->layout()->addWidget(FDVDPages);
+    CreateDvdJobsPage();
+}
+
+void TMainForm::CreateDvdJobsPage() {
+    FDvdJobs =
+        new TDvdJobsPage(FCore, FPrompt, FConversionPanel->store(), *FConverterRun, FDVDJobsPage);
+    FDVDJobsPage->layout()->addWidget(FDvdJobs);
+    connect(FDvdRipperPanel, &TDvdRipperPanel::addToJobsRequested, FDvdJobs,
+            [this] { FDvdJobs->AddToJobs(FDvdRipperPanel->tab()); });
+    connect(FDvdRipperPanel, &TDvdRipperPanel::startJobsRequested, FDvdJobs,
+            &TDvdJobsPage::DVDBatchStartBtnClick);
+    connect(FDvdJobs, &TDvdJobsPage::showRequested, this, [this] {
+        FMainPages->setCurrentWidget(dvdPage());
+        FDVDPages->setCurrentWidget(FDVDJobsPage);
+    });
+    connect(FDvdJobs, &TDvdJobsPage::busyChanged, this, &TMainForm::SetDVDControlsBusy);
+}
+
+void TMainForm::SetDVDControlsBusy(bool busy) {
+    for (QWidget* locked :
+         {converterPage(), downloaderPage(), static_cast<QWidget*>(FDvdRipperPanel),
+          static_cast<QWidget*>(menuBar())})
+        locked->setEnabled(!busy);
 }
 
 void TMainForm::CreatePlayerWindows(const TMainMenus& menus) {
@@ -328,6 +355,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // A run in progress ends before anything is saved or cleaned.
     FConverterRun->StopForClose();
     FDownloaderPanel->StopForClose();
+    FDvdJobs->StopForClose();
     FormCloseQuery();
     FormClose();
     event->accept();

@@ -21,6 +21,7 @@ class TUpdateChecker;
 class TConversionPanel;
 class TConverterRun;
 class TDownloaderPanel;
+class TDvdJobsPage;
 class TDvdRipperPanel;
 class TPreviewForm;
 class TRangeEditorForm;
@@ -63,6 +64,8 @@ public:
     QTabWidget* dvdPages() const { return FDVDPages; }
     TDvdRipperPanel* dvdRipperPanel() const { return FDvdRipperPanel; }
     QWidget* dvdJobsPage() const { return FDVDJobsPage; }
+    // What the "DVD Jobs" page holds: the jobs list and the DVD batch.
+    TDvdJobsPage* dvdJobs() const { return FDvdJobs; }
     QSystemTrayIcon* trayIcon() const { return FTrayIcon; }
     bool shownOnce() const { return FShownOnce; }
     TPreviewForm* previewForm() const { return FPreviewForm; }
@@ -116,6 +119,9 @@ private:
     void CreateToolWindows();
     void CreateDvdPages();
     bool SummaryHasFocus() const;
+    void CreateDvdJobsPage();
+    // A DVD batch locks the other tabs, the DVD page and the main menu while it runs.
+    void SetDVDControlsBusy(bool busy);
     void ApplySkin();
     QIcon TrayPicture() const;
     void CreatePlayerWindows(const TMainMenus& menus);
@@ -134,6 +140,7 @@ private:
     QTabWidget* FDVDPages = nullptr;
     TDvdRipperPanel* FDvdRipperPanel = nullptr;
     QWidget* FDVDJobsPage = nullptr;
+    TDvdJobsPage* FDvdJobs = nullptr;
     QMenu* FFileMenu = nullptr;
     QMenu* FEditMenu = nullptr;
     QMenu* FToolsMenu = nullptr;

@@ -4,7 +4,6 @@
 #include "run/StateImages.h"
 
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 
 namespace brivantor {
 
@@ -14,24 +13,12 @@ constexpr int StateWidth = 140;
 constexpr int ProgressWidth = 90;
 constexpr int FirstColumnMargin = 20;
 
-// Shows a row's state image beside its file name.
-class TStateIconModel : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::DecorationRole && index.column() == TProgressList::colFileName)
-            return TStateImages::icon(
-                QIdentityProxyModel::data(index, TProgressList::StateImageRole).toInt());
-        return QIdentityProxyModel::data(index, role);
-    }
-};
-
 } // namespace
 
 TProgressListView::TProgressListView(TProgressList& list, QWidget* parent) : QTreeView(parent) {
     setObjectName(QStringLiteral("ProgressList"));
-    auto* icons = new TStateIconModel(this);
+    auto* icons =
+        new TStateIconProxy(TProgressList::colFileName, TProgressList::StateImageRole, this);
     icons->setSourceModel(&list);
     setModel(icons);
     setRootIsDecorated(false);

@@ -54,4 +54,10 @@ QIcon TStateImages::icon(int index) {
     return index >= 0 && index < static_cast<int>(icons.size()) ? icons.at(index) : QIcon();
 }
 
+QVariant TStateIconProxy::data(const QModelIndex& index, int role) const {
+    if (role == Qt::DecorationRole && index.column() == FColumn)
+        return TStateImages::icon(QIdentityProxyModel::data(index, FStateRole).toInt());
+    return QIdentityProxyModel::data(index, role);
+}
+
 } // namespace brivantor
