@@ -49,8 +49,11 @@ TEST(DownloaderWheel, AStepAnywhereOnTheTabMovesTheFramesOneLine) {
                      server.url(QStringLiteral("clip.mp4"))},
                     true);
     ASSERT_EQ(panel->frames().size(), 3);
-    const QScrollBar* bar =
-        panel->findChild<QScrollArea*>(QStringLiteral("VideoDownloaderList"))->verticalScrollBar();
+    auto* list = panel->findChild<QScrollArea*>(QStringLiteral("VideoDownloaderList"));
+    // The other tabs set the window's least height; a short list area keeps three frames
+    // overflowing whatever that height is.
+    list->setMaximumHeight(160);
+    const QScrollBar* bar = list->verticalScrollBar();
     const int line = bar->singleStep();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() >= 2 * line; }))
         << "the frames do not overflow their area: " << bar->maximum();
