@@ -178,6 +178,7 @@ void TBatchMonitor::UpdateProgress() {
         return;
     ++FPosition;
     ShowPosition();
+    CompleteWhenAllEnded();
 }
 
 void TBatchMonitor::JobsFailed(int count) {
@@ -185,6 +186,14 @@ void TBatchMonitor::JobsFailed(int count) {
         return;
     FPosition += count;
     ShowPosition();
+    CompleteWhenAllEnded();
+}
+
+// The run ends when its last job does, not up to a tick later. The runner is still inside the
+// end handler of that job, so the completion waits until the handler is done.
+void TBatchMonitor::CompleteWhenAllEnded() {
+    if (JobsEnded() == FConverterTotalCMDCount)
+        QMetaObject::invokeMethod(this, &TBatchMonitor::PositionTimerTimer, Qt::QueuedConnection);
 }
 
 void TBatchMonitor::ShowPosition() {
@@ -302,11 +311,11 @@ void TBatchMonitor::TestOutputsAndNotify(TRunReport& report) {
     if (CheckOutputs(report.FailureDetails)) {
         for (const TFailedOutput& failed : report.FailureDetails)
             report.FailedOutputs << failed.Path;
-        const QString summary =
-            !FTexts.FailedText.isEmpty()
-                ? title + FTexts.FailedText
-                : title + FTexts.FailedVerb + QString::number(report.FailedOutputs.size()) +
-                      QStringLiteral(" files. Please check logs.");
+        const QString summary = !FTexts.FailedText.isEmpty()
+                                    ? title + FTexts.FailedText
+                                    : title + FTexts.FailedVerb +
+                                          QString::number(report.FailedOutputs.size()) +
+                                          QStringLiteral(" files. Please check logs.");
         Notify(TNoticeKind::Error, title, summary);
         FPrompt.message(QStringLiteral("Error"), FailureMessage(summary, report.FailureDetails),
                         TMessageIcon::Error);

@@ -168,6 +168,7 @@ Q_SIGNALS:
 
 private:
     void JobsFailed(int count);
+    void CompleteWhenAllEnded();
     void ShowPosition();
     QString Percentage() const;
     void Complete();
