@@ -1,7 +1,7 @@
 // Probe output: FFmpeg's stream list and MPlayer's identify lines. The audio lists stay paired
 // (one label, one FFmpeg index and one extension per audio stream; one id per subtitle track), and
-// a media tag, which both tools print as it is stored, adds no stream and changes no id; where
-// MPlayer lists no more audio ids than FFmpeg lists audio streams, it hides none either.
+// a media tag, which both tools print as it is stored, adds no stream and no id; where MPlayer
+// lists no more ids of a kind than FFmpeg lists streams of it, it hides and changes none either.
 //
 // Input: FFmpeg's output, a NUL byte, MPlayer's output, and optionally a NUL byte and the value of
 // a tag to put into both.
@@ -27,6 +27,7 @@ struct TProbeResult {
     int ffmpegVideo = -1;
     int mencoderVideo = -1;
     QString duration;
+    bool parseFailed = false;
 
     bool operator==(const TProbeResult&) const = default;
 };
@@ -41,7 +42,7 @@ TProbeResult probe(const QStringList& ffmpegLines, const QStringList& mplayerLin
             extractor.AudioExtensions(), extractor.AudioMencoderIndexes(),
             extractor.SubtitleTracks(),  extractor.SubtitleTrackIndexes(),
             extractor.FFmpegVideoID(),   extractor.MEncoderVideoID(),
-            extractor.DurationStr()};
+            extractor.DurationStr(),     !extractor.parseError().isEmpty()};
 }
 
 QString describe(const TProbeResult& result) {
@@ -109,6 +110,25 @@ bool isPlainTag(const QStringList& value) {
     return true;
 }
 
+// The ids of every line of MPlayer's output that begins with `mark`, read as loosely as the probe
+// reads any of them (the control characters FFmpeg leaves out of tag text removed).
+QSet<int> printedIds(const QStringList& lines, const QString& mark) {
+    QSet<int> ids;
+    for (QString line : lines) {
+        line = line.remove(QChar(0x08)).remove(QChar(0x0b)).remove(QChar(0x0c)).trimmed();
+        bool number = false;
+        const int id = line.mid(mark.size()).trimmed().toInt(&number, 10);
+        if (number && line.startsWith(mark))
+            ids.insert(id);
+    }
+    return ids;
+}
+
+template <typename Part, typename Whole> bool within(const Part& part, const Whole& whole) {
+    return std::all_of(part.cbegin(), part.cend(),
+                       [&](const auto& item) { return whole.contains(item); });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -127,34 +147,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ffmpegTagged.isEmpty() || mplayerTagged.isEmpty())
         return 0;
     const TProbeResult tagged = probe(ffmpegTagged, mplayerTagged);
-    // A tag that repeats a real stream's id line cannot be told from it; the probe then counts
-    // such lines only as far as FFmpeg's streams of that kind leave room. Where MPlayer lists more
-    // ids than that, a repeated one may still be left out; a tag never adds a stream or changes
-    // an id.
-    const auto within = [](const auto& part, const auto& whole) {
-        return std::all_of(part.cbegin(), part.cend(),
-                           [&](const auto& item) { return whole.contains(item); });
-    };
-    const bool nothingAdded =
-        tagged.audioStreams == plain.audioStreams && tagged.audioIndexes == plain.audioIndexes &&
-        tagged.audioExtensions == plain.audioExtensions &&
-        tagged.ffmpegVideo == plain.ffmpegVideo && tagged.duration == plain.duration &&
-        within(tagged.audioMencoderIndexes, plain.audioMencoderIndexes) &&
-        within(tagged.subtitleTracks, plain.subtitleTracks) &&
-        within(tagged.subtitleIndexes, plain.subtitleIndexes) &&
-        (tagged.mencoderVideo == plain.mencoderVideo || tagged.mencoderVideo == -1);
-    require(nothingAdded, "a media tag adds no stream and changes no id", [&] {
+    const auto differences = [&] {
         return describe(plain) + QStringLiteral("\n--- with the tag:\n") + describe(tagged);
-    });
-    QSet<QString> audioIdLines;
-    for (const QString& line : mplayerLines) {
-        if (line.trimmed().startsWith(QLatin1String("ID_AUDIO_ID=")))
-            audioIdLines.insert(line.trimmed());
+    };
+    require(tagged.audioStreams == plain.audioStreams &&
+                tagged.audioIndexes == plain.audioIndexes &&
+                tagged.audioExtensions == plain.audioExtensions &&
+                tagged.ffmpegVideo == plain.ffmpegVideo && tagged.duration == plain.duration,
+            "a media tag changes nothing FFmpeg lists", differences);
+    // A tag that repeats a real stream's id line cannot be told from it; the probe then counts
+    // such lines only as far as FFmpeg's streams of that kind leave room. Where MPlayer lists no
+    // more ids of a kind than that, the tag changes nothing; where it lists more, which of them
+    // fill the room may change, but every id kept is one MPlayer printed and none is new.
+    const QSet<int> audioIds = printedIds(mplayerLines, QStringLiteral("ID_AUDIO_ID="));
+    const QSet<int> subtitleIds = printedIds(mplayerLines, QStringLiteral("ID_SUBTITLE_ID="));
+    const QSet<int> videoIds = printedIds(mplayerLines, QStringLiteral("ID_VIDEO_ID="));
+    // An id line MPlayer's output cannot hold ends the reading; where a tag could have printed
+    // it, it is passed over instead and the ids after it are read.
+    if (plain.parseFailed) {
+        require(within(tagged.audioMencoderIndexes, audioIds) &&
+                    within(tagged.subtitleIndexes, subtitleIds) &&
+                    (tagged.mencoderVideo == -1 || videoIds.contains(tagged.mencoderVideo)),
+                "a media tag adds no id", differences);
+        return 0;
     }
-    const bool roomForEveryId = audioIdLines.size() <= plain.audioIndexes.size();
-    require(!roomForEveryId || tagged.audioMencoderIndexes == plain.audioMencoderIndexes,
-            "a media tag hides no audio id that FFmpeg's streams leave room for", [&] {
-                return describe(plain) + QStringLiteral("\n--- with the tag:\n") + describe(tagged);
-            });
+    if (audioIds.size() <= plain.audioIndexes.size()) {
+        require(tagged.audioMencoderIndexes == plain.audioMencoderIndexes,
+                "a media tag hides no audio id that FFmpeg's streams leave room for", differences);
+    } else {
+        require(within(tagged.audioMencoderIndexes, audioIds),
+                "a media tag adds no audio id", differences);
+    }
+    if (subtitleIds.size() <= plain.subtitleIndexes.size()) {
+        require(within(tagged.subtitleTracks, plain.subtitleTracks) &&
+                    within(tagged.subtitleIndexes, plain.subtitleIndexes),
+                "a media tag adds no subtitle track", differences);
+    } else {
+        require(within(tagged.subtitleIndexes, subtitleIds), "a media tag adds no subtitle id",
+                differences);
+    }
+    require(tagged.mencoderVideo == plain.mencoderVideo || tagged.mencoderVideo == -1 ||
+                (videoIds.size() > 1 && videoIds.contains(tagged.mencoderVideo)),
+            "a media tag changes no video id", differences);
     return 0;
 }

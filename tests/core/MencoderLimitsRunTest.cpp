@@ -22,8 +22,11 @@ using namespace brivantor;
 
 namespace {
 
-// A refused line may print millions of lines or never end; it is given this long.
-constexpr int JobDeadlineMs = 45000;
+// A refused line may print millions of lines or never end. The three-second clip takes MEncoder
+// well under a second, so a refused job that has not ended after this long never will; a job of
+// a combination still taken gets far longer before it counts as hung.
+constexpr int RefusedJobDeadlineMs = 12000;
+constexpr int TakenJobDeadlineMs = 60000;
 
 struct TCombination {
     int container;
@@ -127,7 +130,7 @@ protected:
     }
 
     // Builds the converter's chain for one source with the combination and runs its jobs.
-    TOutcome run(const TCombination& c) {
+    TOutcome run(const TCombination& c, int deadlineMs) {
         settings = ConversionSettings();
         settings.EnableSubtitles = false;
         settings.ContainerIndex = c.container;
@@ -149,7 +152,7 @@ protected:
             return outcome;
         }
         for (const TEncodeJob& job : builder->runnerJobs(0)) {
-            if (!runJob(job)) {
+            if (!runJob(job, deadlineMs)) {
                 outcome.jobsOk = false;
                 outcome.failedJob = job.CommandLine;
                 return outcome;
@@ -160,7 +163,7 @@ protected:
     }
 
     // The tool's output goes nowhere: a refused line can print hundreds of megabytes.
-    static bool runJob(const TEncodeJob& job) {
+    static bool runJob(const TEncodeJob& job, int deadlineMs) {
         const std::optional<QStringList> split = job.ProcessPath.isEmpty()
                                                      ? TArgumentLine::splitCommand(job.CommandLine)
                                                      : TArgumentLine::split(job.CommandLine);
@@ -174,7 +177,7 @@ protected:
         process.start(program, arguments);
         if (!process.waitForStarted(10000))
             return false;
-        if (!process.waitForFinished(JobDeadlineMs)) {
+        if (!process.waitForFinished(deadlineMs)) {
             process.kill();
             process.waitForFinished(10000);
             return false;
@@ -249,7 +252,7 @@ TEST_F(MencoderLimitsRunTest, EveryRefusedCombinationFailsForReal) {
             true));
         QElapsedTimer clock;
         clock.start();
-        const TOutcome outcome = run(c);
+        const TOutcome outcome = run(c, RefusedJobDeadlineMs);
         ++tried;
         EXPECT_FALSE(works(outcome, c))
             << "MEncoder wrote " << outcome.videoCodec.toStdString() << "/"
@@ -276,7 +279,7 @@ TEST_F(MencoderLimitsRunTest, ReducedMatrixOfTakenCombinationsWorks) {
         s.VideoCodecIndex = c.video;
         s.AudioCodecIndex = c.audio;
         ASSERT_EQ(TMencoderLimits::Refusal(s, c.audio != acNone), QString());
-        const TOutcome outcome = run(c);
+        const TOutcome outcome = run(c, TakenJobDeadlineMs);
         EXPECT_TRUE(works(outcome, c))
             << "failed job: " << outcome.failedJob.toStdString() << "; wrote "
             << outcome.videoCodec.toStdString() << "/" << outcome.audioCodec.toStdString() << " of "

@@ -13,7 +13,12 @@
 #include "dvd/DVDRun.h"
 #include "dvd/DvdRipperPanel.h"
 #include "run/ProgressList.h"
+#include "settings/ConversionLists.h"
+#include "settings/ConversionPanel.h"
+#include "settings/ConversionSettings.h"
+#include "settings/SettingsStore.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -132,4 +137,24 @@ TEST_F(DvdJobsPageTest, RemoveTakesTheSelectedRowsAndClearAsksFirst) {
     EXPECT_EQ(FPrompt.questions,
               QStringList{QStringLiteral("Remove All: Remove all from batch DVD rip list?")});
     EXPECT_EQ(list().Count(), 0);
+}
+
+// Answering Yes to the VP8 two-pass question switches two passes off for good: the converter tab
+// shows it at once.
+TEST_F(DvdJobsPageTest, ASinglePassChosenForVp8ShowsOnTheConverterTab) {
+    ConversionSettings& settings = FForm->conversionPanel()->store().conversion();
+    settings.VideoCodecIndex = vcVP8;
+    settings.AudioCodecIndex = acOggVorbis;
+    settings.ContainerIndex = ctWEBM;
+    settings.TwoPass = true;
+    FForm->conversionPanel()->ShowValues();
+    auto* twoPass = FForm->conversionPanel()->findChild<QCheckBox*>(QStringLiteral("DoTwoPassBtn"));
+    ASSERT_NE(twoPass, nullptr);
+    ASSERT_TRUE(twoPass->isChecked());
+
+    addJob(QStringLiteral("vp8"));
+    ASSERT_EQ(list().Count(), 1) << FPrompt.messages.join('\n').toStdString();
+    EXPECT_EQ(FPrompt.questions.size(), 1);
+    EXPECT_FALSE(settings.TwoPass);
+    EXPECT_FALSE(twoPass->isChecked());
 }

@@ -37,6 +37,8 @@ public:
     // "Same as source" and the codec enabling rules.
     void ApplyEnablingRules();
     void UpdateSummary();
+    // Shows the stored settings again, after something other than this panel changed them.
+    void ShowValues();
     // Closing: the codec options are saved when the window is asked to close, the main-window
     // state when it closes.
     void SaveCodecOptions();
@@ -75,7 +77,6 @@ private:
     QWidget* CreateOutputRow();
     QWidget* CreateButtons();
     void CreateWindows();
-    void ShowValues();
     void ShowProfiles();
     void OpenWindow(QWidget* form);
     void WindowClosed(bool refreshSummary);
