@@ -175,8 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(tagged.audioMencoderIndexes == plain.audioMencoderIndexes,
                 "a media tag hides no audio id that FFmpeg's streams leave room for", differences);
     } else {
-        require(within(tagged.audioMencoderIndexes, audioIds),
-                "a media tag adds no audio id", differences);
+        require(within(tagged.audioMencoderIndexes, audioIds), "a media tag adds no audio id",
+                differences);
     }
     if (subtitleIds.size() <= plain.subtitleIndexes.size()) {
         require(within(tagged.subtitleTracks, plain.subtitleTracks) &&

@@ -227,12 +227,11 @@ void TMainForm::CreateDvdJobsPage() {
     FDvdJobs =
         new TDvdJobsPage(FCore, FPrompt, FConversionPanel->store(), *FConverterRun, FDVDJobsPage);
     FDVDJobsPage->layout()->addWidget(FDvdJobs);
-    connect(FDvdRipperPanel, &TDvdRipperPanel::addToJobsRequested, FDvdJobs,
-            [this] {
-                // Adding a job may switch two passes off for VP8; the converter shows it too.
-                FDvdJobs->AddToJobs(FDvdRipperPanel->tab());
-                FConversionPanel->ShowValues();
-            });
+    connect(FDvdRipperPanel, &TDvdRipperPanel::addToJobsRequested, FDvdJobs, [this] {
+        // Adding a job may switch two passes off for VP8; the converter shows it too.
+        FDvdJobs->AddToJobs(FDvdRipperPanel->tab());
+        FConversionPanel->ShowValues();
+    });
     connect(FDvdRipperPanel, &TDvdRipperPanel::startJobsRequested, FDvdJobs,
             &TDvdJobsPage::DVDBatchStartBtnClick);
     connect(FDvdJobs, &TDvdJobsPage::showRequested, this, [this] {
