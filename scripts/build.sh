@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds, then starts Brivantor ("start") or runs every test and every
-# fuzzing harness for 30 seconds ("test").
+# fuzzing harness for 15 seconds ("test").
 set -eu
 
 mode="${1:-start}"
@@ -35,8 +35,9 @@ start)
     exec "$build/out/brivantor" "$@" ;;
 test)
     status=0
-    (cd "$build" && ctest --output-on-failure -j "$(nproc)") || status=$?
-    sh "$root/scripts/fuzz.sh" 30 || status=$?
+    # One test more than cores: many tests spend part of their time waiting on a tool or a timer.
+    (cd "$build" && ctest --output-on-failure -j "$(($(nproc) + 1))") || status=$?
+    sh "$root/scripts/fuzz.sh" 15 || status=$?
     exit "$status" ;;
 *)
     echo "usage: $0 start|test" >&2

@@ -409,12 +409,14 @@ TEST_F(SourceAdderTest, ListFileWithByteOrderMarkKeepsItsFirstEntry) {
 }
 
 TEST_F(SourceAdderTest, AnUnreadableListFileIsNamed) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "every file is readable for root";
     const QString listFile =
         writeTextFile(work.filePath(QStringLiteral("locked.txt")), clip + QLatin1Char('\n'));
     QFile::setPermissions(listFile, QFileDevice::WriteOwner);
-    adder.AddCommandLinePaths({listFile, twoAudio});
+    {
+        const TWithoutReadOverride asAnyUser;
+        ASSERT_FALSE(QFile(listFile).open(QIODevice::ReadOnly)) << "the list can still be read";
+        adder.AddCommandLinePaths({listFile, twoAudio});
+    }
     EXPECT_EQ(listedPaths(), QStringList{twoAudio});
     ASSERT_EQ(refusals.size(), 1);
     EXPECT_EQ(refusals.at(0).outcome, TAddOutcome::ListUnreadable);

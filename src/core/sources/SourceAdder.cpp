@@ -339,8 +339,10 @@ void TSourceAdder::AddCommandLinePaths(const QStringList& paths) {
     endFrame();
 }
 
+// Whether the list can be read is known only by opening it: permission bits say nothing of root's
+// rights, access control lists or a file taken away meanwhile.
 QStringList TSourceAdder::listedPaths(const QString& listFile) {
-    if (!QFileInfo(listFile).isReadable()) {
+    if (QFile file(listFile); !file.open(QIODevice::ReadOnly)) {
         refuse(listFile, TAddOutcome::ListUnreadable,
                QStringLiteral("Cannot read list file: ") + listFile, true);
         return {};
