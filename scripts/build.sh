@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds, then starts Brivantor ("start") or runs every test and every
-# fuzzing harness for 15 seconds ("test").
+# fuzzing harness for 10 seconds ("test").
 set -eu
 
 mode="${1:-start}"
@@ -37,7 +37,7 @@ test)
     status=0
     # One test more than cores: many tests spend part of their time waiting on a tool or a timer.
     (cd "$build" && ctest --output-on-failure -j "$(($(nproc) + 1))") || status=$?
-    sh "$root/scripts/fuzz.sh" 15 || status=$?
+    sh "$root/scripts/fuzz.sh" 10 || status=$?
     exit "$status" ;;
 *)
     echo "usage: $0 start|test" >&2

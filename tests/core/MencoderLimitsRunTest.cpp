@@ -162,7 +162,11 @@ protected:
         return outcome;
     }
 
-    // The tool's output goes nowhere: a refused line can print hundreds of megabytes.
+    // The tool's output is counted, not kept: a refused line can print hundreds of megabytes and
+    // never end. A job of the three-second clip prints a few kilobytes; one that has printed far
+    // more is running away and is stopped as failed.
+    static constexpr qint64 RunawayOutputBytes = 8 * 1024 * 1024;
+
     static bool runJob(const TEncodeJob& job, int deadlineMs) {
         const std::optional<QStringList> split = job.ProcessPath.isEmpty()
                                                      ? TArgumentLine::splitCommand(job.CommandLine)
@@ -173,11 +177,19 @@ protected:
         const QString program = job.ProcessPath.isEmpty() ? arguments.takeFirst() : job.ProcessPath;
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.setStandardOutputFile(QProcess::nullDevice());
+        qint64 printed = 0;
+        bool runaway = false;
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
+            printed += process.readAllStandardOutput().size();
+            if (printed > RunawayOutputBytes && !runaway) {
+                runaway = true;
+                process.kill();
+            }
+        });
         process.start(program, arguments);
         if (!process.waitForStarted(10000))
             return false;
-        if (!process.waitForFinished(deadlineMs)) {
+        if (!process.waitForFinished(deadlineMs) || runaway) {
             process.kill();
             process.waitForFinished(10000);
             return false;
