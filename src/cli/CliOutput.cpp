@@ -16,6 +16,10 @@ void TCliOutput::Text(const QString& text) {
     Write(stdout, text);
 }
 
+void TCliOutput::Command(const QString& program, const QString& line) {
+    Line(program.isEmpty() ? line : QLatin1Char('"') + program + QStringLiteral("\" ") + line);
+}
+
 void TCliOutput::ErrorLine(const QString& text) {
     Write(stderr, text + QLatin1Char('\n'));
 }

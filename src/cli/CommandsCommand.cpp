@@ -17,12 +17,6 @@ namespace {
 
 const QString kScript = QStringLiteral("script");
 
-QString jobLine(const TEncodeJob& job) {
-    if (job.ProcessPath.isEmpty())
-        return job.CommandLine;
-    return QLatin1Char('"') + job.ProcessPath + QStringLiteral("\" ") + job.CommandLine;
-}
-
 bool exportScript(TBatchBuilder& builder, const QString& scriptFile) {
     QString error;
     if (!builder.ExportScript(scriptFile, QDateTime::currentDateTime(), error).isEmpty())
@@ -74,7 +68,7 @@ int TCommandsCommand::Run(const TCommandOptions& options, const TCliContext& con
         return ExitFailed;
     for (const QList<TEncodeJob>& jobs : builder.runners()) {
         for (const TEncodeJob& job : jobs)
-            TCliOutput::Line(jobLine(job));
+            TCliOutput::Command(job.ProcessPath, job.CommandLine);
     }
     const QString scriptFile = options.value(kScript);
     if (!scriptFile.isEmpty() && !exportScript(builder, scriptFile))

@@ -5,7 +5,7 @@
 #include "CommandSession.h"
 #include "ConvertProgress.h"
 #include "ExitCode.h"
-#include "InterruptWatcher.h"
+#include "RunWait.h"
 #include "app/AppCore.h"
 #include "run/BatchBuilder.h"
 #include "run/BatchMonitor.h"
@@ -14,36 +14,9 @@
 #include "settings/SettingsStore.h"
 #include "sources/SourceList.h"
 
-#include <QEventLoop>
 #include <unistd.h>
 
 namespace brivantor {
-
-namespace {
-
-constexpr int StopWaitMs = 30000;
-
-// Runs the started batch to its end; Ctrl+C stops it like "Stop" and waits for every tool to be
-// gone (its unfinished output deleted when the setting says so).
-bool waitForRun(TBatchMonitor& monitor, TConvertProgress& progress) {
-    QEventLoop loop;
-    TInterruptWatcher interrupts;
-    bool stopped = false;
-    QObject::connect(&interrupts, &TInterruptWatcher::interrupted, &loop, [&] {
-        if (stopped)
-            return;
-        stopped = true;
-        progress.WriteLine(QStringLiteral("Stopping..."));
-        monitor.StopRun();
-    });
-    QObject::connect(&monitor, &TBatchMonitor::runEnded, &loop, &QEventLoop::quit);
-    if (monitor.running())
-        loop.exec();
-    monitor.WaitForEncoders(StopWaitMs);
-    return !stopped && monitor.lastReport().Completed;
-}
-
-} // namespace
 
 QString TConvertCommand::description() const {
     return QStringLiteral(
@@ -87,7 +60,7 @@ int TConvertCommand::Run(const TCommandOptions& options, const TCliContext& cont
         monitor, builder, session.store().conversion(), session.store().program(), peNothing);
     if (started != TConvertStart::TResult::Started)
         return session.prompt().unansweredQuestion() ? ExitUsage : ExitFailed;
-    const bool completed = waitForRun(monitor, progress);
+    const bool completed = WaitForRun(monitor, monitor, progress);
     monitor.setHost(nullptr);
     core.DeleteTempFiles();
     if (!completed)

@@ -5,7 +5,7 @@
 #include "ConvertProgress.h"
 #include "DownloaderSetup.h"
 #include "ExitCode.h"
-#include "InterruptWatcher.h"
+#include "RunWait.h"
 #include "app/AppCore.h"
 #include "downloader/DownloadList.h"
 #include "downloader/DownloadRun.h"
@@ -13,7 +13,6 @@
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsStore.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <unistd.h>
@@ -21,8 +20,6 @@
 namespace brivantor {
 
 namespace {
-
-constexpr int StopWaitMs = 30000;
 
 const QString kPrint = QStringLiteral("print");
 const QString kPlaylist = QStringLiteral("playlist");
@@ -99,33 +96,11 @@ bool applyChoices(TDownloadList& list, const TDownloadChoices& choices) {
     return allTaken;
 }
 
-QString commandText(const QString& program, const QString& line) {
-    return program.isEmpty() ? line : QLatin1Char('"') + program + QStringLiteral("\" ") + line;
-}
-
 void printCommands(const TDownloadRun& run) {
     for (const TRunnerCommands& runner : run.RunnerCommands()) {
         for (qsizetype index = 0; index < runner.CommandLines.size(); ++index)
-            TCliOutput::Line(commandText(runner.Programs.at(index), runner.CommandLines.at(index)));
+            TCliOutput::Command(runner.Programs.at(index), runner.CommandLines.at(index));
     }
-}
-
-bool waitForRun(TDownloadRun& run, TConvertProgress& progress) {
-    QEventLoop loop;
-    TInterruptWatcher interrupts;
-    bool stopped = false;
-    QObject::connect(&interrupts, &TInterruptWatcher::interrupted, &loop, [&] {
-        if (stopped)
-            return;
-        stopped = true;
-        progress.WriteLine(QStringLiteral("Stopping..."));
-        run.StopRun();
-    });
-    QObject::connect(&run, &TDownloadRun::runEnded, &loop, &QEventLoop::quit);
-    if (run.running())
-        loop.exec();
-    run.monitor().WaitForEncoders(StopWaitMs);
-    return !stopped && run.monitor().lastReport().Completed;
 }
 
 TDownloadRunOptions runOptions(TDownloaderSetup& setup) {
@@ -215,7 +190,7 @@ int TDownloadCommand::Run(const TCommandOptions& options, const TCliContext& con
     run.setHost(&progress);
     if (!run.StartDownloadBtnClick(list.items(), runSettings, setup.store().conversion()))
         return setup.prompt().unansweredQuestion() ? ExitUsage : ExitFailed;
-    const bool completed = waitForRun(run, progress);
+    const bool completed = WaitForRun(run, run.monitor(), progress);
     run.setHost(nullptr);
     setup.core().DeleteTempFiles();
     if (!completed)

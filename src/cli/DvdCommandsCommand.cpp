@@ -7,14 +7,6 @@
 
 namespace brivantor {
 
-namespace {
-
-QString commandText(const QString& program, const QString& line) {
-    return program.isEmpty() ? line : QLatin1Char('"') + program + QStringLiteral("\" ") + line;
-}
-
-} // namespace
-
 QString TDvdCommandsCommand::synopsis() const {
     return TDvdJobSetup::Synopsis();
 }
@@ -43,7 +35,7 @@ int TDvdCommandsCommand::Run(const TCommandOptions& options, const TCliContext& 
         return ended;
     for (const TDVDJob* job : run.jobs().Jobs()) {
         for (qsizetype index = 0; index < job->CMDs.size(); ++index)
-            TCliOutput::Line(commandText(job->EncoderPaths.at(index), job->CMDs.at(index)));
+            TCliOutput::Command(job->EncoderPaths.at(index), job->CMDs.at(index));
     }
     return allTaken ? ExitOk : ExitFailed;
 }

@@ -3,42 +3,16 @@
 #include "ConvertProgress.h"
 #include "DvdJobSetup.h"
 #include "ExitCode.h"
-#include "InterruptWatcher.h"
+#include "RunWait.h"
 #include "app/AppCore.h"
 #include "dvd/DVDRun.h"
 #include "settings/ConversionSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsStore.h"
 
-#include <QEventLoop>
 #include <unistd.h>
 
 namespace brivantor {
-
-namespace {
-
-constexpr int StopWaitMs = 30000;
-
-// Runs the started batch to its end; Ctrl+C stops it as "Stop" does, without the question.
-bool waitForRun(TDVDRun& run, TConvertProgress& progress) {
-    QEventLoop loop;
-    TInterruptWatcher interrupts;
-    bool stopped = false;
-    QObject::connect(&interrupts, &TInterruptWatcher::interrupted, &loop, [&] {
-        if (stopped)
-            return;
-        stopped = true;
-        progress.WriteLine(QStringLiteral("Stopping..."));
-        run.StopRun();
-    });
-    QObject::connect(&run, &TDVDRun::runEnded, &loop, &QEventLoop::quit);
-    if (run.running())
-        loop.exec();
-    run.monitor().WaitForEncoders(StopWaitMs);
-    return !stopped && run.monitor().lastReport().Completed;
-}
-
-} // namespace
 
 QString TDvdRipCommand::synopsis() const {
     return TDvdJobSetup::Synopsis();
@@ -76,7 +50,7 @@ int TDvdRipCommand::Run(const TCommandOptions& options, const TCliContext& conte
     runOptions.PostEncodeAction = peNothing;
     if (!run.DVDBatchStartBtnClick(runOptions))
         return ExitFailed;
-    const bool completed = waitForRun(run, progress);
+    const bool completed = WaitForRun(run, run.monitor(), progress);
     run.setHost(nullptr);
     setup.core().DeleteTempFiles();
     if (!completed)

@@ -70,8 +70,7 @@ int TToolCommand::Run(const TCommandOptions& options, const TCliContext& context
 
 void TToolCommand::PrintPlan(const TToolPlan& plan) {
     for (const TEncodeJob& job : plan.Jobs)
-        TCliOutput::Line(QLatin1Char('"') + job.ProcessPath + QStringLiteral("\" ") +
-                         job.CommandLine);
+        TCliOutput::Command(job.ProcessPath, job.CommandLine);
 }
 
 int TToolCommand::RunPlan(TCommandSession& session, const TToolPlan& plan) {
