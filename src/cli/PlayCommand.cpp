@@ -240,6 +240,9 @@ int play(TPlayer& player, const TPlayOptions& options, const TFileInfoItem& entr
 } // namespace
 
 bool playNeedsWindow(const QStringList& arguments) {
+    // Its help is text only, and the window system must not print its own warnings over it.
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
+        return false;
     const qsizetype vo = arguments.indexOf(QStringLiteral("--vo"));
     return vo < 0 || vo + 1 >= arguments.size() || arguments.at(vo + 1) != kNullOutput;
 }

@@ -31,17 +31,25 @@ protected:
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
+    // Every command the program lists in its usage text, which it makes from its command table:
+    // a new command is checked here the day it lands.
+    QStringList commandNames() {
+        QStringList names;
+        const QStringList lines = cli({QStringLiteral("--help")}).out.split(QLatin1Char('\n'));
+        const QString prefix = QStringLiteral("brivantor-cli ");
+        for (const QString& line : lines.mid(1)) {
+            const QString entry = line.trimmed();
+            if (entry.startsWith(prefix))
+                names << entry.mid(prefix.size()).section(QLatin1Char(' '), 0, 0);
+        }
+        return names;
+    }
+
     QTemporaryDir FRoot;
 };
 
-const QStringList kCommands{QStringLiteral("version"),  QStringLiteral("tools"),
-                            QStringLiteral("probe"),    QStringLiteral("profiles"),
-                            QStringLiteral("commands"), QStringLiteral("convert"),
-                            QStringLiteral("gif"),      QStringLiteral("watermark"),
-                            QStringLiteral("still"),    QStringLiteral("dub")};
-
 TEST_F(CliOptionsTest, EveryCommandAnswersHelpWithItsSynopsis) {
-    for (const QString& command : kCommands) {
+    for (const QString& command : commandNames()) {
         for (const char* help : {"--help", "-h"}) {
             const TCliResult result = cli({command, QString::fromLatin1(help)});
             EXPECT_EQ(result.exitCode, 0) << command.toStdString() << ' ' << help;
@@ -58,7 +66,7 @@ TEST_F(CliOptionsTest, EveryCommandAnswersHelpWithItsSynopsis) {
 }
 
 TEST_F(CliOptionsTest, EveryCommandRefusesAnUnknownOptionWithExitCode2) {
-    for (const QString& command : kCommands) {
+    for (const QString& command : commandNames()) {
         // Wherever it stands: an option after a file is still an option.
         for (const QStringList& arguments :
              {QStringList{QStringLiteral("--frobnicate"), QStringLiteral("a.mkv")},
@@ -120,9 +128,11 @@ TEST_F(CliOptionsTest, WrongArgumentsAreUsageErrors) {
 TEST_F(CliOptionsTest, TheUsageNamesEveryCommandAndTheExitCodes) {
     const TCliResult result = cli({QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
-    for (const QString& command : kCommands)
-        EXPECT_TRUE(result.out.contains(QStringLiteral("brivantor-cli ") + command))
-            << command.toStdString();
+    // The commands of every subsystem are listed.
+    const QStringList commands = commandNames();
+    for (const char* command :
+         {"version", "probe", "convert", "play", "logs", "gif", "inspect", "download", "dvd-rip"})
+        EXPECT_TRUE(commands.contains(QString::fromLatin1(command))) << command;
     for (const char* code : {"  0 ", "  1 ", "  2 ", "  130 "})
         EXPECT_TRUE(result.out.contains(QString::fromLatin1(code))) << code;
 

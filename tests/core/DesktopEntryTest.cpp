@@ -69,12 +69,13 @@ TEST(DesktopEntry, StartsTheProgramInstalledUnderThePrefixGiven) {
         EXPECT_TRUE(QFileInfo::exists(
             staged + QStringLiteral("/share/icons/hicolor/scalable/apps/brivantor.svg")))
             << label;
+        // desktop-file-validate is among the packages the build installs: its absence is a
+        // broken set-up, not a reason to pass unvalidated.
         const QString validator = test::toolOnPath(QStringLiteral("desktop-file-validate"));
-        if (!validator.isEmpty()) {
-            const test::TRunResult valid = test::runProgram(validator, {entry});
-            EXPECT_EQ(valid.exitCode, 0) << label << "\n" << valid.output.toStdString();
-            EXPECT_TRUE(valid.output.trimmed().isEmpty()) << label << valid.output.toStdString();
-        }
+        ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is not installed";
+        const test::TRunResult valid = test::runProgram(validator, {entry});
+        EXPECT_EQ(valid.exitCode, 0) << label << "\n" << valid.output.toStdString();
+        EXPECT_TRUE(valid.output.trimmed().isEmpty()) << label << valid.output.toStdString();
     }
 }
 

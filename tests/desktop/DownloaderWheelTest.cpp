@@ -29,8 +29,9 @@ QPoint centreOf(const QWidget* widget) {
 }
 
 TEST(DownloaderWheel, AStepAnywhereOnTheTabMovesTheFramesOneLine) {
-    if (!test::pointerAvailable())
-        GTEST_SKIP() << "xdotool is not installed";
+    // xdotool is among the packages the build installs; this suite exists to drive the real
+    // pointer.
+    ASSERT_TRUE(test::pointerAvailable()) << "xdotool is not installed";
     test::TMediaServer server;
     ASSERT_TRUE(server.running());
     QTemporaryDir root;

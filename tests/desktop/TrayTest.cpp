@@ -49,8 +49,9 @@ TEncodeJob endlessJob(const QString& output) {
 class Tray : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test::pointerAvailable())
-            GTEST_SKIP() << "xdotool is not installed";
+        // xdotool and trayer are among the packages the build installs; this suite exists to
+        // drive the real pointer and a real tray.
+        ASSERT_TRUE(test::pointerAvailable()) << "xdotool is not installed";
         ASSERT_TRUE(FRoot.isValid());
         ASSERT_TRUE(FBranding.Load(TBranding::BrandingFilePath(test::outDir())));
         FCore = test::makeBuiltCore(FPrompt, FBranding, FRoot.path());
@@ -69,8 +70,8 @@ protected:
     }
 
     void StartTrayHost() {
-        if (test::toolOnPath(QStringLiteral("trayer")).isEmpty())
-            GTEST_SKIP() << "trayer is not installed";
+        ASSERT_FALSE(test::toolOnPath(QStringLiteral("trayer")).isEmpty())
+            << "trayer is not installed";
         FTrayHost.start(QStringLiteral("trayer"),
                         {QStringLiteral("--edge"), QStringLiteral("bottom"),
                          QStringLiteral("--align"), QStringLiteral("right"),
