@@ -103,6 +103,16 @@ TEST_F(DownloaderCliTest, InspectPrintsTheEntry) {
     const TCliResult none = run({"inspect", FServer.url("none.html")});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.err.contains("(Couldn't find any formats)")) << none.err.toStdString();
+    EXPECT_FALSE(none.err.contains("QFile::remove")) << none.err.toStdString();
+    // download says why, with the tool's own word.
+    const TCliResult refused = run({"download", FServer.url("none.html")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.count("Unable to add "), 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("Unable to add " + FServer.url("none.html") +
+                                     ". (Couldn't find any formats: ERROR: Unsupported URL: " +
+                                     FServer.url("none.html") + ")\n"))
+        << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains("QFile::remove")) << refused.err.toStdString();
     EXPECT_EQ(run({"inspect"}).exitCode, 2);
 }
 
@@ -116,8 +126,8 @@ TEST_F(DownloaderCliTest, PlaylistPrintsIdsAndWatchLinks) {
     writeSettings(QString());
     const TCliResult site = run({"playlist", FServer.url("two.html")});
     ASSERT_EQ(site.exitCode, 0) << site.err.toStdString();
-    EXPECT_EQ(site.out, "two-1 " + FServer.url("clip.mp4") + "\ntwo-2 " +
-                            FServer.url("clip2.webm") + "\n");
+    EXPECT_EQ(site.out,
+              "two-1 " + FServer.url("clip.mp4") + "\ntwo-2 " + FServer.url("clip2.webm") + "\n");
     const TCliResult added = run({"download", "--print", "--playlist", FServer.url("two.html")});
     ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
     EXPECT_EQ(added.out.count(FServer.url("clip.mp4")), 1) << added.out.toStdString();
