@@ -20,8 +20,8 @@ for program in brivantor-cli brivantor-mp4mux vcinfo.dll; do
     [ -e "$out/$program" ] || { echo "missing $out/$program: build first" >&2; exit 1; }
 done
 
-for harness in argument_line branding console_cut dvd_identify list_file mux_arguments mux_timing \
-    probe_output profile progress_line; do
+for harness in argument_line branding console_cut download_chain dvd_identify list_file mux_arguments \
+    mux_timing probe_output profile progress_line; do
     rm -rf "${corpus:?}/$harness"
 done
 
@@ -147,6 +147,20 @@ for line in sys.stdin:
     frames.append(struct.pack("<Bh", 1 | (2 if "K" in flags else 0), key - run_start))
 sys.stdout.buffer.write(b"".join(frames))
 ' | seed mux_timing x264-bframes
+
+# Download chains: what yt-dlp printed for the link queries of the downloader tests' pages
+# (tests/data/ytdl, captured from the tests' server on 127.0.0.1), one page a seed: the chosen
+# format and subtitle as two bytes, then the format, file-name and subtitle outputs joined by NULs.
+ytdl="$root/tests/data/ytdl"
+chain_seed() {
+    { printf "$2"; cat "$ytdl/formats-$1.txt"; printf '\0'; cat "$ytdl/filename-$1.txt"
+      printf '\0'; cat "$ytdl/subtitles-$1.txt"; } | seed download_chain "$3"
+}
+for page in one-page clip-direct two-page subs-page dash-mp4 dash-webm hls hostile-redirect; do
+    chain_seed "$page" '\377\376' "$page"
+done
+chain_seed dash-mp4 '\000\000' dash-mp4-audio
+chain_seed one-page '\000\001' one-page-soundcloud
 
 # Files the program reads: the built-in profiles, the branding file in both forms, list files.
 for profile in "Xvid AVI" "H.264 MP4 720p" "MPEG-2 DVD PAL" "VP8 WebM 720p"; do

@@ -160,19 +160,28 @@ int TDownloadCommand::Run(const TCommandOptions& options, const TCliContext& con
         return *exitCode;
 
     bool allTaken = true;
+    list.BeginAdding();
     for (const QString& line : linksOf(options.sources(), allTaken)) {
         const QString link = line.trimmed();
         if (link.isEmpty())
             continue;
         const int before = list.count();
+        const qsizetype refusedBefore = list.refused().size();
+        bool listed = true;
         if (options.isSet(kPlaylist))
-            list.AddPlaylist(link, true);
+            listed = list.AddPlaylist(link, true);
         else
             list.AddDownloadLink(link);
-        if (list.count() == before) {
-            TCliOutput::ErrorLine(QStringLiteral("Unable to add ") + link);
-            allTaken = false;
+        // Each refused link once, with its reason, as inspect prints it.
+        for (qsizetype index = refusedBefore; index < list.refused().size(); ++index) {
+            const TRefusedLink& refused = list.refused().at(index);
+            TCliOutput::ErrorLine(QStringLiteral("Unable to add ") + refused.Link +
+                                  QStringLiteral(". (") + refused.Reason + QLatin1Char(')'));
         }
+        if (!listed)
+            TCliOutput::ErrorLine(QStringLiteral("Could not get any links from playlist ") + link);
+        if (list.count() == before || list.refused().size() > refusedBefore)
+            allTaken = false;
     }
     allTaken = applyChoices(list, choices) && allTaken;
     if (list.count() == 0)

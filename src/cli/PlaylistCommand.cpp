@@ -6,14 +6,13 @@
 #include "ExitCode.h"
 #include "downloader/DownloadList.h"
 
-#include <QUrl>
-
 namespace brivantor {
 
 QString TPlaylistCommand::description() const {
     return QStringLiteral(
         "Lists the videos of a playlist or user page as \"Add Playlist\" on the Video "
-        "Downloader tab finds them: one line each, the video id and its watch link. With --user "
+        "Downloader tab finds them: one line each, the video id and the link it is added by "
+        "(the watch link on the watch host, the video's own link on other sites). With --user "
         "the password is read from the first line of standard input and never stands on a "
         "command line.\nExit code 0 when the page listed videos; 1 when it listed none or the "
         "start-up failed; 2 for a usage error.");
@@ -29,16 +28,13 @@ int TPlaylistCommand::Run(const TCommandOptions& options, const TCliContext& con
     TDownloadList list;
     if (const std::optional<int> exitCode = setup.BeginWithOneLink(*this, options, list))
         return *exitCode;
-    const QStringList links = list.PlaylistLinks(options.sources().first());
-    if (links.isEmpty()) {
+    const QList<TPlaylistVideo> videos = list.PlaylistVideos(options.sources().first());
+    if (videos.isEmpty()) {
         TCliOutput::ErrorLine(QStringLiteral("Could not get any links from playlist."));
         return ExitFailed;
     }
-    // The watch link ends in the percent-encoded id.
-    for (const QString& link : links)
-        TCliOutput::Line(
-            QUrl::fromPercentEncoding(link.section(QStringLiteral("?v="), -1).toUtf8()) +
-            QLatin1Char(' ') + link);
+    for (const TPlaylistVideo& video : videos)
+        TCliOutput::Line(video.Id + QLatin1Char(' ') + video.Link);
     return ExitOk;
 }
 

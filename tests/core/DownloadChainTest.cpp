@@ -5,6 +5,8 @@
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,6 +35,12 @@ TDownloadEntry entry(const QStringList& formats, const QStringList& codes, int i
     return result;
 }
 
+void writeFile(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write("x");
+}
+
 QStringList labels(const TDownloadChain& chain) {
     QStringList result;
     for (const TDownloadStep& step : chain.Steps)
@@ -49,15 +57,15 @@ TEST(DownloadChainTest, DashVideoIsFetchedWithItsAudioMuxedAndRenamed) {
     ASSERT_TRUE(chain.Error.isEmpty()) << chain.Error.toStdString();
     EXPECT_EQ(labels(chain),
               QStringList({"[Downloading]", "[Downloading]", "[Muxing]", "[Renaming]"}));
-    // " {Cred} -o": the blank before the empty credentials stays.
+    // " {Cred} -o": the blank before the empty credentials stays. The tool is given the name.
     EXPECT_EQ(chain.Steps.at(0).CommandLine.toStdString(),
-              "  -o \"/out/Downloaded/%(uploader)s - %(title)s.%(ext)s\" -i --no-playlist "
+              "  -o \"/out/Downloaded/Someone - Clip.%(ext)s\" -i --no-playlist "
               "--playlist-start 1 --playlist-end 1 -f 137 -v -c -w --ffmpeg-location "
               "\"/t/ffmpeg\" -- \"https://site.test/watch?v=abc\"");
     // The audio's name closes its quotes before the extension; yt-dlp gets one argument.
     EXPECT_EQ(
         test::argv(chain.Steps.at(1).CommandLine),
-        (test::TArgv{"-o", "/out/Downloaded/%(uploader)s - %(title)s.m4a", "-i", "--no-playlist",
+        (test::TArgv{"-o", "/out/Downloaded/Someone - Clip.m4a", "-i", "--no-playlist",
                      "--playlist-start", "1", "--playlist-end", "1", "-f", "140", "-c", "-w",
                      "--ffmpeg-location", "/t/ffmpeg", "--", "https://site.test/watch?v=abc"}));
     EXPECT_EQ(test::argv(chain.Steps.at(2).CommandLine),
@@ -182,12 +190,71 @@ TEST(DownloadChainTest, UnsafeValuesGetNoCommands) {
         EXPECT_TRUE(chain.Steps.isEmpty()) << link.toStdString();
         EXPECT_FALSE(chain.Error.isEmpty());
     }
+    // Values read from the tool's output: codes, languages, names and containers.
+    for (const QString& code : {"-x", "b\t--exec\ttouch${IFS}f\tx-1:", "a\nb", "\"a\"", "a\rb"})
+        EXPECT_FALSE(
+            TDownloadChainBuilder::Build(entry({"MP4, UNKNOWN"}, {code}, 0), 0, settingsFor("/o"))
+                .Error.isEmpty())
+            << code.toStdString();
+    for (const QString& language : {"en\t--exec\tx", "-en", "e n", "en\n"}) {
+        TDownloadEntry subtitled = entry({"MP4, UNKNOWN"}, {"0"}, 0);
+        subtitled.Subtitle = language;
+        EXPECT_FALSE(TDownloadChainBuilder::Build(subtitled, 0, settingsFor("/o")).Error.isEmpty())
+            << language.toStdString();
+    }
+    for (const QString& name : {"A \"B\"", "../../etc/x", "a\tb", ".."}) {
+        TDownloadEntry named = entry({"MP4, UNKNOWN"}, {"0"}, 0);
+        named.FileName = name;
+        EXPECT_FALSE(TDownloadChainBuilder::Build(named, 0, settingsFor("/o")).Error.isEmpty())
+            << name.toStdString();
+    }
     EXPECT_FALSE(
-        TDownloadChainBuilder::Build(entry({"MP4, UNKNOWN"}, {"-x"}, 0), 0, settingsFor("/o"))
+        TDownloadChainBuilder::Build(entry({"MP4/../X, UNKNOWN"}, {"0"}, 0), 0, settingsFor("/o"))
             .Error.isEmpty());
-    TDownloadEntry quoted = entry({"MP4, UNKNOWN"}, {"0"}, 0);
-    quoted.FileName = QStringLiteral("A \"B\"");
-    EXPECT_FALSE(TDownloadChainBuilder::Build(quoted, 0, settingsFor("/o")).Error.isEmpty());
+    // A companion whose container cannot end a file name is not fetched; the video still is.
+    const TDownloadChain companion = TDownloadChainBuilder::Build(
+        entry({"M4A\t-X, AUDIO, ONLY", "MP4, 320X240, DASH, VIDEO"}, {"1", "0"}, 1), 0,
+        settingsFor("/o"));
+    EXPECT_EQ(labels(companion), QStringList({"[Downloading]"}));
+    EXPECT_FALSE(companion.Note.isEmpty());
+}
+
+// The tool is handed names that neither exist nor are written by an earlier entry of the run:
+// the final file, the companion, the muxed file and the extracted audio.
+TEST(DownloadChainTest, NamesAreUniqueOnDiskAndInTheRun) {
+    QTemporaryDir folder;
+    const QString downloaded = folder.filePath(QStringLiteral("Downloaded/"));
+    QDir().mkpath(downloaded);
+    // An earlier audio-only download of the same clip, and a file under the video's name.
+    for (const QString& name : {"Someone - Clip.m4a", "Someone - Clip.mp4"})
+        writeFile(downloaded + name);
+    const TDownloadChain first = TDownloadChainBuilder::Build(
+        entry({kDashAudio, kDashVideo}, {"140", "137"}, 1), 0, settingsFor(folder.path()));
+    ASSERT_TRUE(first.Error.isEmpty()) << first.Error.toStdString();
+    EXPECT_EQ(first.NaturalFile, downloaded + "Someone - Clip.mp4");
+    EXPECT_EQ(first.FinalFile, downloaded + "Someone - Clip_1.mp4");
+    EXPECT_TRUE(test::hasArgs(first.Steps.at(0).CommandLine,
+                              {"-o", (downloaded + "Someone - Clip_1.%(ext)s").toStdString()}));
+    EXPECT_EQ(first.RenameListLines,
+              QStringList({downloaded + "Someone - Clip_1.m4a", downloaded + "Someone - Clip_1.mp4",
+                           downloaded + "Someone - Clip_1_muxed.mp4"}));
+
+    // The same clip again in the same run takes none of the first entry's names.
+    const TDownloadChain second =
+        TDownloadChainBuilder::Build(entry({kDashAudio, kDashVideo}, {"140", "137"}, 1), 1,
+                                     settingsFor(folder.path()), first.UsedFiles);
+    EXPECT_EQ(second.FinalFile, downloaded + "Someone - Clip_2.mp4");
+    for (const QString& file : second.UsedFiles)
+        EXPECT_FALSE(first.UsedFiles.contains(file)) << file.toStdString();
+    EXPECT_EQ(second.RenameListLines.at(0), downloaded + "Someone - Clip_2.m4a");
+
+    // yt-dlp reads "%" in its output template as the start of a field.
+    TDownloadEntry percent = entry({"MP4, UNKNOWN"}, {"0"}, 0);
+    percent.FileName = QStringLiteral("50% - %(id)s");
+    EXPECT_TRUE(test::hasArgs(TDownloadChainBuilder::Build(percent, 0, settingsFor(folder.path()))
+                                  .Steps.at(0)
+                                  .CommandLine,
+                              {"-o", (downloaded + "50%% - %%(id)s.%(ext)s").toStdString()}));
 }
 
 TEST(DownloadChainTest, ConvertedDownloadNeverOverwrites) {

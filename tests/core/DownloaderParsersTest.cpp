@@ -64,6 +64,27 @@ TEST(DownloaderParsersTest, FormatTablesOfRealPages) {
     }
 }
 
+// A site's link redirects to a page whose id holds a line break and tabs; yt-dlp prints the id
+// raw in the line after the table, and its second half reads like a row whose code carries
+// "--exec". The table ends at the first line that is not a row.
+TEST(DownloaderParsersTest, TableEndsAtTheFirstLineThatIsNotARow) {
+    const TFormatTable hostile = ParseFormatTable(captured("formats-hostile-redirect.txt"));
+    EXPECT_EQ(hostile.FormatList, QStringList({"MP4, UNKNOWN"}));
+    EXPECT_EQ(hostile.FormatInts, QStringList({"0"}));
+
+    const TFormatTable table =
+        ParseFormatTable({"format code  extension  resolution note", "1  m4a  audio only",
+                          "[info] x: Downloading 1 format(s): 1", "2  mp4  640x360"});
+    EXPECT_EQ(table.FormatInts, QStringList({"1"}));
+    // yt-dlp's own layout rules the header off with dashes.
+    EXPECT_EQ(ParseFormatTable({"format code  extension  resolution note", "-------------",
+                                "1  m4a  audio only"})
+                  .FormatInts,
+              QStringList({"1"}));
+    for (const QString& row : {"b\t--exec\tx  mp4", "-f  mp4  x", "a\x01b  mp4"})
+        EXPECT_FALSE(IsFormatRow(row)) << row.toStdString();
+}
+
 TEST(DownloaderParsersTest, PageWithoutVideoHasNoTable) {
     const TFormatTable table = ParseFormatTable(captured("formats-none-page.txt"));
     EXPECT_FALSE(table.HeaderFound);
@@ -124,6 +145,23 @@ TEST(DownloaderParsersTest, PlaylistIds) {
     EXPECT_EQ(ParsePlaylistIds(captured("ids-dash-mp4.txt")), QStringList({"manifest"}));
     EXPECT_TRUE(ParsePlaylistIds(captured("ids-none-page.txt")).isEmpty());
     EXPECT_EQ(ParsePlaylistIds({"abc", " ab ", "abcd"}), QStringList({"abcd"}));
+}
+
+TEST(DownloaderParsersTest, PlaylistEntriesWithTheirLinks) {
+    const QList<TPlaylistEntry> two = ParsePlaylistEntries(captured("entries-two-page.txt"));
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two.at(0).Id, QStringLiteral("two-1"));
+    EXPECT_EQ(two.at(0).PageLink, QStringLiteral("http://127.0.0.1:8765/two.html"));
+    EXPECT_EQ(two.at(0).MediaLink, QStringLiteral("http://127.0.0.1:8765/clip.mp4"));
+    EXPECT_EQ(two.at(1).Id, QStringLiteral("two-2"));
+    EXPECT_EQ(two.at(1).MediaLink, QStringLiteral("http://127.0.0.1:8765/clip2.webm"));
+    // The id with a line break is one id: the tool writes it escaped.
+    const QList<TPlaylistEntry> hostile =
+        ParsePlaylistEntries(captured("entries-hostile-redirect.txt"));
+    ASSERT_EQ(hostile.size(), 1);
+    EXPECT_EQ(hostile.at(0).Id, QStringLiteral("a\nb\t--exec\ttouch${IFS}executed\tx-1"));
+    EXPECT_TRUE(ParsePlaylistEntries(captured("entries-none-page.txt")).isEmpty());
+    EXPECT_TRUE(ParsePlaylistEntries({"{", "{\"url\": \"http://x/\"}", "[1]"}).isEmpty());
 }
 
 TEST(DownloaderParsersTest, ProgressOfARealDownload) {

@@ -2,6 +2,7 @@
 // download tool (yt-dlp through brivantor-ytdl), FFmpeg and the renaming tool.
 #include "ConvertRunTestSupport.h"
 #include "MediaServer.h"
+#include "RecordingYoutubedl.h"
 #include "TestSupport.h"
 #include "downloader/DownloadList.h"
 #include "downloader/DownloadProcess.h"
@@ -144,14 +145,40 @@ TEST_F(DownloaderRunTest, PlaylistIdsLeadToWatchLinks) {
     EXPECT_TRUE(FList.PlaylistLinks(FServer.url("none.html")).isEmpty());
 }
 
+// Every query the downloader makes ends with "--" and the link as one argument, so no link is
+// ever read as an option, legal links that hold "--exec" included; links that a blank, a quote
+// or a control character would split never reach the tool.
 TEST_F(DownloaderRunTest, HostileLinksRunNothing) {
+    TRecordingYoutubedl recorder(FBench.path(QStringLiteral("recorder")));
+    TLinkAddSettings settings = FList.settings();
+    settings.YoutubedlPath = recorder.program();
+    FList.setSettings(settings);
     const QString marker = FBench.path(QStringLiteral("executed"));
-    const QStringList links = {FServer.url("one.html") + " --exec=touch\t" + marker,
-                               FServer.url("one.html") + "\" --exec \"touch " + marker,
-                               "--exec=touch " + marker, "-o" + marker};
-    for (const QString& link : links)
+    const QStringList refused = {FServer.url("one.html") + " --exec=touch\t" + marker,
+                                 FServer.url("one.html") + "\" --exec \"touch " + marker,
+                                 FServer.url("one.html") + "\n--exec\ntouch"};
+    for (const QString& link : refused)
         EXPECT_FALSE(FList.AddDownloadLink(link)) << link.toStdString();
+    EXPECT_TRUE(recorder.calls().isEmpty());
+
+    const QStringList legal = {FServer.url("one.html?a=--exec=touch%20") + marker,
+                               "--exec=touch" + marker, "-o" + marker};
+    for (const QString& link : legal)
+        FList.AddDownloadLink(link);
     EXPECT_TRUE(FList.PlaylistLinks("--exec=touch" + marker).isEmpty());
+    ASSERT_EQ(FList.count(), 1);
+    EXPECT_EQ(FList.items().at(0).Link, legal.at(0));
+    QStringList called;
+    for (const QStringList& call : recorder.calls()) {
+        ASSERT_GE(call.size(), 2);
+        EXPECT_EQ(call.at(call.size() - 2), QStringLiteral("--")) << call.join(' ').toStdString();
+        called << call.last();
+    }
+    // Four queries for each link, and one for the playlist.
+    EXPECT_EQ(called.count(legal.at(0)), 4);
+    EXPECT_EQ(called.count(legal.at(1)), 5);
+    EXPECT_EQ(called.count(legal.at(2)), 4);
+    EXPECT_EQ(called.size(), 13);
     EXPECT_FALSE(QFile::exists(marker));
     EXPECT_TRUE(mainLogHas(QStringLiteral("Unable to add ")));
 }
@@ -282,6 +309,33 @@ TEST_F(DownloaderRunTest, ConvertedDownloadGetsAUniqueName) {
     EXPECT_EQ(readTextFile(taken), QStringLiteral("keep me"));
     EXPECT_EQ(streamKinds(FBench.path(QStringLiteral("Out/NA - clip_1.mp4"))),
               QStringList({"video", "audio"}));
+}
+
+} // namespace
+
+namespace {
+
+// A download that succeeds and a conversion of it that fails once FFmpeg has opened its output:
+// the failure is told as a conversion failure, and no empty output is left.
+TEST_F(DownloaderRunTest, FailedConversionIsToldAsSuchAndLeavesNoFile) {
+    ASSERT_TRUE(FList.AddDownloadLink(FServer.url("clip.mp4")));
+    FOptions.ConvertDownloaded = true;
+    FConversion.VideoCodecIndex = vcDirectCopy;
+    FConversion.AudioCodecIndex = acMp3;
+    FConversion.ContainerIndex = ctMKV;
+    // Read when FFmpeg sets up its filters, after it has created the output file.
+    FConversion.CustomFFmpegAudioOn = true;
+    FConversion.CustomFFmpegAudio = QStringLiteral("-af nosuchfilter");
+    ASSERT_TRUE(runToEnd());
+    EXPECT_TRUE(QFile::exists(downloaded(QStringLiteral("NA - clip.mp4"))));
+    const QString converted = FBench.path(QStringLiteral("Out/NA - clip.mp4"));
+    EXPECT_EQ(FReport.FailedOutputs, QStringList({converted}));
+    EXPECT_FALSE(QFile::exists(converted));
+    ASSERT_FALSE(FBench.FPrompt.messages.isEmpty());
+    EXPECT_TRUE(FBench.FPrompt.messages.last().startsWith(
+        FBench.FCore->applicationTitle() +
+        QStringLiteral(" failed to convert 1 downloaded files. Please check logs.")))
+        << FBench.FPrompt.messages.last().toStdString();
 }
 
 } // namespace

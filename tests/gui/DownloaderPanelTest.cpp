@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -233,4 +234,43 @@ TEST_F(DownloaderPanelTest, AbortInTheMiddleOfABatchAdd) {
     // The next add is not aborted.
     addByEnter(links.at(2));
     EXPECT_EQ(FPanel->frames().size(), 2);
+}
+
+// A batch with links that cannot be added: the good one is added, and one warning names each
+// refused link once with its reason.
+TEST_F(DownloaderPanelTest, RefusedLinksAreListedOnceWithTheirReasons) {
+    openTab();
+    const QString none = FServer.url("none.html");
+    const QString quoted = FServer.url("one.html") + "\"x";
+    chooseAddCommand(QStringLiteral("Add links in batch"), [&](QDialog* dialog) {
+        dialog->findChild<QPlainTextEdit*>()->setPlainText(
+            QStringList({none, FServer.url("one.html"), quoted, none}).join('\n'));
+        dialog->accept();
+    });
+    ASSERT_EQ(FPanel->frames().size(), 1);
+    ASSERT_EQ(FPrompt.messages.size(), 1) << FPrompt.messages.join("\n").toStdString();
+    EXPECT_EQ(FPrompt.captions.at(0), QStringLiteral("Warning"));
+    EXPECT_EQ(FPrompt.messages.at(0),
+              QStringLiteral("These links were not added:\n") + none +
+                  QStringLiteral(" (Couldn't find any formats: ERROR: Unsupported URL: ") + none +
+                  QStringLiteral(")\n") + quoted +
+                  QStringLiteral(" (the link holds a double quote)"));
+}
+
+// The site's link redirects to a page whose id holds a line break and tabs, which yt-dlp prints
+// raw after its format table. Added with Enter and downloaded with "Download", it runs nothing
+// but the download.
+TEST_F(DownloaderPanelTest, RedirectToAnIdWithLineBreaksRunsNothing) {
+    const QString marker = QDir::current().filePath(QStringLiteral("executed"));
+    QFile::remove(marker);
+    addByEnter(FServer.url("r/video"));
+    ASSERT_EQ(FPanel->frames().size(), 1);
+    EXPECT_EQ(itemsOf(FPanel->frames().at(0)->FormatList), QStringList({"MP4, UNKNOWN"}));
+    bool ended = false;
+    QObject context;
+    QObject::connect(&FPanel->run(), &TDownloadRun::runEnded, &context, [&] { ended = true; });
+    QTest::mouseClick(FPanel->StartDownloadBtn, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 120000));
+    EXPECT_TRUE(QFile::exists(FRoot.filePath("Out/Downloaded/NA - Redirected (1).mp4")));
+    EXPECT_FALSE(QFile::exists(marker));
 }

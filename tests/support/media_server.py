@@ -4,6 +4,10 @@
 usage: media_server.py FOLDER RATE
 Prints the port it listens on as its first line. Paths under /slow/ serve the same files at
 RATE bytes per second per connection, so downloads take long enough to be watched and stopped.
+/r/video is a hostile site's link: it redirects to a page whose last path segment holds a line
+break and tabs, which the download tool takes as the video's id and prints raw.
+/same/NAME is a page titled "Same Title" that plays /NAME: two such pages are two videos whose
+uploader and title are the same.
 """
 import http.server
 import os
@@ -14,6 +18,9 @@ import time
 FOLDER = sys.argv[1]
 RATE = int(sys.argv[2])
 CHUNK = 4096
+HOSTILE = "/p/a%0Ab%09--exec%09touch${IFS}executed%09x"
+HOSTILE_PAGE = (b'<html><head><title>Redirected</title></head><body>'
+                b'<video src="/clip.mp4"></video></body></html>\n')
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -22,6 +29,30 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        if self.path == "/r/video":
+            self.send_response(302)
+            self.send_header("Location", HOSTILE)
+            self.end_headers()
+            return
+        if self.path.startswith("/p/"):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(HOSTILE_PAGE)))
+            self.end_headers()
+            self.wfile.write(HOSTILE_PAGE)
+            return
+        if self.path.startswith("/same/"):
+            page = ('<html><head><title>Same Title</title></head><body><video src="/%s">'
+                    '</video></body></html>\n' % self.path[len("/same/"):]).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(page)))
+            self.end_headers()
+            self.wfile.write(page)
+            return
+        super().do_GET()
 
     def translate_path(self, path):
         self.slow = path.startswith("/slow/")

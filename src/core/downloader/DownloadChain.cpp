@@ -5,6 +5,7 @@
 #include "downloader/DownloaderParsers.h"
 #include "downloader/DownloaderQueries.h"
 #include "platform/ArgumentLine.h"
+#include "platform/OutsideValue.h"
 
 #include <QFileInfo>
 
@@ -15,7 +16,6 @@ namespace {
 using Text = TCommandLineText;
 
 const QString kOneEntry = QStringLiteral(" --no-playlist --playlist-start 1 --playlist-end 1");
-const QString kTemplate = QStringLiteral("%(uploader)s - %(title)s");
 
 QString container(const QString& format) {
     return GetExtension(format).trimmed();
@@ -40,10 +40,23 @@ QString videoExtension(const QString& format) {
     return QStringLiteral(".mp4");
 }
 
-// A value read from the tool's output that goes onto a line unquoted must stay one argument.
-bool isPlainToken(const QString& text) {
-    return !text.isEmpty() && !text.contains(QLatin1Char('"')) &&
-           !text.contains(QLatin1Char(' ')) && !text.startsWith(QLatin1Char('-'));
+// A path as yt-dlp's output template: "%" starts a field there, "%%" is a plain "%".
+QString templateText(const QString& path) {
+    QString text = path;
+    return text.replace(QLatin1Char('%'), QStringLiteral("%%"));
+}
+
+// The tool's file name (uploader and title) becomes part of every path of the entry: it must
+// stay one name inside the Downloaded folder.
+bool isUsableFileName(const QString& name) {
+    if (name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')))
+        return false;
+    for (const QChar character : name) {
+        if (character.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
 }
 
 QString ffmpegLocation(const TDownloadChainSettings& settings) {
@@ -62,13 +75,20 @@ public:
             folder.chop(1);
         FDownloaded = Text::Join(folder, QStringLiteral("Downloaded"));
         FFormat = entry.Format();
-        FChain.FinalFile =
+        FChain.NaturalFile =
             Text::Join(FDownloaded, TDownloadChainBuilder::OutputName(entry.FileName, FFormat));
+        FChain.FinalFile = FChain.NaturalFile;
     }
 
     TDownloadChain Build() {
         if (!Check())
             return FChain;
+        // The final name never takes a file that exists or that an earlier entry of the run
+        // writes; yt-dlp is given that name.
+        const QString suffix =
+            FChain.NaturalFile.mid(Text::Join(FDownloaded, FEntry.FileName).size());
+        FStem = Claim(Text::Join(FDownloaded, FEntry.FileName), suffix);
+        FChain.FinalFile = FStem + suffix;
         AddDownload();
         if (FSettings.DashAudio && TDownloadChainBuilder::IsSplitVideo(FFormat))
             AddCompanionSteps();
@@ -92,10 +112,15 @@ private:
     bool Check() {
         if (FFormat.isEmpty())
             return Fail(QStringLiteral("no format is chosen"));
-        if (!isPlainToken(FEntry.FormatCode()))
+        if (!TOutsideValue::IsSafeToken(FEntry.FormatCode()))
             return Fail(QStringLiteral("the format code cannot be passed to the tool"));
-        if (!FEntry.Subtitle.isEmpty() && !isPlainToken(FEntry.Subtitle))
+        if (!FEntry.Subtitle.isEmpty() && !TOutsideValue::IsSafeToken(FEntry.Subtitle.toLower()))
             return Fail(QStringLiteral("the subtitle language cannot be passed to the tool"));
+        if (!isUsableFileName(FEntry.FileName))
+            return Fail(QStringLiteral("the tool's file name cannot be used"));
+        const QString word = container(FFormat);
+        if (FFormat.indexOf(QLatin1Char(',')) > 0 && !TOutsideValue::IsSafeExtension(word))
+            return Fail(QStringLiteral("the format's container cannot name a file"));
         const QString refusal = TDownloaderQueries::LinkRefusal(FEntry.Link);
         if (!refusal.isEmpty())
             return Fail(refusal);
@@ -110,11 +135,23 @@ private:
         FChain.Steps.append({line, program, kind, label, !FChain.Steps.isEmpty(), result});
     }
 
-    QString InDownloaded(const QString& name) const { return Text::Join(FDownloaded, name); }
+    // `stem` + `suffix`, or the first of `stem`_1 + `suffix`, `stem`_2 + `suffix`, ... that no
+    // file holds and no earlier file of the run takes; the path is taken from then on. Returns
+    // the stem.
+    QString Claim(const QString& stem, const QString& suffix) {
+        QString candidate = stem;
+        for (int index = 1;
+             QFileInfo::exists(candidate + suffix) || FTaken.contains(candidate + suffix) ||
+             FChain.UsedFiles.contains(candidate + suffix);
+             ++index)
+            candidate = stem + QLatin1Char('_') + QString::number(index);
+        FChain.UsedFiles << candidate + suffix;
+        return candidate;
+    }
 
     void AddDownload() {
         QString line = QLatin1Char(' ') + FSettings.Credentials + QStringLiteral(" -o ") +
-                       Text::Quoted(InDownloaded(kTemplate + QStringLiteral(".%(ext)s"))) +
+                       Text::Quoted(templateText(FStem) + QStringLiteral(".%(ext)s")) +
                        QStringLiteral(" -i") + kOneEntry;
         if (FEntry.Type == TLinkType::soundcloud)
             line += QStringLiteral(" -x --audio-format ") + FEntry.FormatCode();
@@ -131,18 +168,22 @@ private:
     void AddCompanionSteps() {
         const std::optional<TCompanionAudio> audio = TDownloadChainBuilder::CompanionAudio(
             FEntry.Formats, FEntry.FormatCodes, FEntry.FormatIndex);
-        if (!audio || !isPlainToken(audio->Code)) {
+        if (!audio || !TOutsideValue::IsSafeToken(audio->Code) ||
+            !TOutsideValue::IsSafeExtension(audio->Extension.section(QLatin1Char('.'), -1))) {
             FChain.Note = QStringLiteral("No audio-only format to fetch with \"") +
                           FEntry.FileName + QStringLiteral("\"; it is downloaded without audio.");
             return;
         }
         FChain.AudioExpected = true;
         const QString videoExt = videoExtension(FFormat);
-        const QString audioFile = InDownloaded(FEntry.FileName + audio->Extension);
-        const QString videoFile = InDownloaded(FEntry.FileName + videoExt);
-        const QString muxed = InDownloaded(FEntry.FileName + QStringLiteral("_muxed") + videoExt);
+        // The companion and the muxed file get names of their own, so neither reuses nor deletes
+        // a file of an earlier download (an audio-only download of the same clip is `{F}.m4a`).
+        const QString audioStem = Claim(FStem, audio->Extension);
+        const QString audioFile = audioStem + audio->Extension;
+        const QString videoFile = FStem + videoExt;
+        const QString muxed = Claim(FStem + QStringLiteral("_muxed"), videoExt) + videoExt;
         // The extension follows the closing quote and joins the same argument.
-        Add(FSettings.Credentials + QStringLiteral(" -o ") + Text::Quoted(InDownloaded(kTemplate)) +
+        Add(FSettings.Credentials + QStringLiteral(" -o ") + Text::Quoted(templateText(audioStem)) +
                 audio->Extension + QStringLiteral(" -i") + kOneEntry + QStringLiteral(" -f ") +
                 audio->Code + QStringLiteral(" -c -w") + ffmpegLocation(FSettings) +
                 TDownloaderQueries::Link(FEntry.Link),
@@ -161,8 +202,8 @@ private:
     }
 
     void AddConversion() {
-        const QString output =
-            TDownloadChainBuilder::ConvertedOutput(*FSettings.Conversion, FChain.FinalFile, FTaken);
+        const QString output = TDownloadChainBuilder::ConvertedOutput(
+            *FSettings.Conversion, FChain.FinalFile, FTaken + FChain.UsedFiles);
         QString error;
         const QString line = TDownloadConvertCommand::CreateDownloadConvertCMD(
             *FSettings.Conversion, FChain.FinalFile, output, &error);
@@ -171,6 +212,7 @@ private:
                           QStringLiteral("\": ") + error;
             return;
         }
+        FChain.UsedFiles << output;
         Add(line, FSettings.FFmpegPath, QStringLiteral("7"), QStringLiteral("[Converting]"),
             output);
     }
@@ -183,7 +225,7 @@ private:
     }
 
     void AddOggExtraction() {
-        const QString ogg = Text::ChangeFileExt(FChain.FinalFile, QStringLiteral(".ogg"));
+        const QString ogg = Claim(FStem, QStringLiteral(".ogg")) + QStringLiteral(".ogg");
         Add(QStringLiteral(" -y -i ") + Text::Quoted(FChain.FinalFile) +
                 QStringLiteral(" -vn -f ogg ") + Text::Quoted(ogg),
             FSettings.FFmpegPath, QStringLiteral("1"), QStringLiteral("[Extracting audio]"), ogg);
@@ -196,6 +238,7 @@ private:
     const QStringList& FTaken;
     QString FDownloaded;
     QString FFormat;
+    QString FStem; // the final file without its extension
     TDownloadChain FChain;
 };
 

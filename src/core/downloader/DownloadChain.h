@@ -61,7 +61,14 @@ struct TCompanionAudio {
 // An entry's commands and what the run tests at its end.
 struct TDownloadChain {
     QList<TDownloadStep> Steps;
-    QString FinalFile; // {Dir}/Downloaded/{N}
+    // {Dir}/Downloaded/{N}: the name the tool's file name gives, before it is made unique.
+    QString NaturalFile;
+    // The file the entry ends as: `NaturalFile`, or with "_1", "_2", ... after the tool's file
+    // name when that file exists or an earlier entry of the run writes it.
+    QString FinalFile;
+    // Every file the chain writes (final, companion, muxed, converted, extracted); the next
+    // entries of the run take none of them.
+    QStringList UsedFiles;
     QStringList FilesToCheck;
     bool AudioExpected = false;
     // The renaming tool's list file and its three lines; empty without a rename step.
@@ -73,8 +80,9 @@ struct TDownloadChain {
     QString Error;
 };
 
-// Builds the command chain of one download entry. Writes no file; it only asks whether a
-// converted output name is taken.
+// Builds the command chain of one download entry. Writes no file; it only asks whether the names
+// it gives are taken. Every value read from the tool's output that goes onto a line passes
+// `TOutsideValue` and stays one argument; the link travels last, after "--".
 class TDownloadChainBuilder {
 public:
     // "{F}.{container}" for a description such as "MP4, 1280X720, ...".
@@ -92,9 +100,10 @@ public:
     static QString ConvertedOutput(const ConversionSettings& settings, const QString& source,
                                    const QStringList& taken);
 
+    // `takenFiles`: the `UsedFiles` of the run's earlier entries.
     static TDownloadChain Build(const TDownloadEntry& entry, int entryIndex,
                                 const TDownloadChainSettings& settings,
-                                const QStringList& takenOutputs = {});
+                                const QStringList& takenFiles = {});
 };
 
 } // namespace brivantor

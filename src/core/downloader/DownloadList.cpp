@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QUrl>
 
 namespace brivantor {
 
@@ -13,6 +14,23 @@ namespace {
 
 void log(const QString& text) {
     AddToLog(TAppLog::MainChannel, text);
+}
+
+constexpr int kRefusalsNamed = 40;
+
+// The tool's own word on why the link gave nothing ("ERROR: [generic] Unable to download
+// webpage: HTTP Error 404: Not Found"), or empty.
+QString toolError(const QStringList& output) {
+    for (const QString& line : output) {
+        if (line.trimmed().startsWith(QLatin1String("ERROR:")))
+            return line.trimmed();
+    }
+    return QString();
+}
+
+void removeThumbnail(const QString& path) {
+    if (!path.isEmpty())
+        QFile::remove(path);
 }
 
 } // namespace
@@ -56,26 +74,50 @@ bool TDownloadList::WaitFor(TYouTubeVideoInfoExtractor& extractor) {
     return true;
 }
 
+void TDownloadList::Refuse(const QString& URL, const QString& logReason, const QString& reason) {
+    log(QStringLiteral("Unable to add ") + URL + QStringLiteral(". (") + logReason +
+        QLatin1Char(')'));
+    for (const TRefusedLink& refused : FRefused) {
+        if (refused.Link == URL)
+            return;
+    }
+    FRefused.append({URL, reason});
+}
+
+QString TDownloadList::RefusedNotice() const {
+    if (FRefused.isEmpty())
+        return QString();
+    QStringList lines{QStringLiteral("These links were not added:")};
+    for (qsizetype index = 0; index < FRefused.size() && index < kRefusalsNamed; ++index)
+        lines << FRefused.at(index).Link + QStringLiteral(" (") + FRefused.at(index).Reason +
+                     QLatin1Char(')');
+    if (FRefused.size() > kRefusalsNamed)
+        lines << QStringLiteral("...and %1 more.").arg(FRefused.size() - kRefusalsNamed);
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool TDownloadList::AddDownloadLink(const QString& URL) {
     if (URL.isEmpty() || FStopAddingLink)
         return false;
     const QString refusal = TDownloaderQueries::LinkRefusal(URL);
     if (!refusal.isEmpty()) {
-        log(QStringLiteral("Unable to add ") + URL + QStringLiteral(". (") + refusal +
-            QLatin1Char(')'));
+        Refuse(URL, refusal, refusal);
         return false;
     }
     TYouTubeVideoInfoExtractor extractor(URL, FSettings.YoutubedlPath, FSettings.TempFolder,
                                          FSettings.Credentials, !FSettings.NoThumbnails);
     extractor.Start();
     if (!WaitFor(extractor)) {
-        QFile::remove(extractor.ImageName());
+        removeThumbnail(extractor.ImageName());
         return false;
     }
     if (extractor.FormatList().isEmpty()) {
-        log(QStringLiteral("Unable to add ") + URL +
-            QStringLiteral(". (Couldn't find any formats)"));
-        QFile::remove(extractor.ImageName());
+        const QString noFormats = QStringLiteral("Couldn't find any formats");
+        QString reason = !extractor.ErrorText().isEmpty() ? extractor.ErrorText()
+                                                          : toolError(extractor.FormatOutput());
+        Refuse(URL, noFormats,
+               reason.isEmpty() ? noFormats : noFormats + QStringLiteral(": ") + reason);
+        removeThumbnail(extractor.ImageName());
         return false;
     }
     TDownloadItem item;
@@ -95,14 +137,43 @@ bool TDownloadList::AddDownloadLink(const QString& URL) {
     return true;
 }
 
-QStringList TDownloadList::PlaylistLinks(const QString& URL) {
+namespace {
+
+// "www.site.test" and "m.site.test" are the site "site.test".
+QString siteOf(const QUrl& url) {
+    QString host = url.host().toLower();
+    for (const QLatin1String prefix : {QLatin1String("www."), QLatin1String("m.")}) {
+        if (host.startsWith(prefix))
+            host = host.mid(prefix.size());
+    }
+    return host;
+}
+
+} // namespace
+
+QString TDownloadList::VideoLink(const QString& URL, const QString& watchHost,
+                                 const TPlaylistEntry& entry) {
+    const QUrl watch(TDownloaderQueries::WatchLink(watchHost, QStringLiteral("x")));
+    if (siteOf(QUrl(URL)) == siteOf(watch))
+        return TDownloaderQueries::WatchLink(watchHost, entry.Id);
+    // A page of several videos names itself as every video's page; each is then reached by its
+    // media.
+    const QUrl page(entry.PageLink);
+    if (page.isValid() && !page.host().isEmpty() && page != QUrl(URL))
+        return entry.PageLink;
+    const QUrl media(entry.MediaLink);
+    if (media.isValid() && !media.host().isEmpty())
+        return entry.MediaLink;
+    return QString();
+}
+
+QList<TPlaylistVideo> TDownloadList::PlaylistVideos(const QString& URL) {
     if (FStopAddingLink)
         return {};
     const QString refusal = TDownloaderQueries::LinkRefusal(URL);
     if (URL.isEmpty() || !refusal.isEmpty()) {
         if (!URL.isEmpty())
-            log(QStringLiteral("Unable to add ") + URL + QStringLiteral(". (") + refusal +
-                QLatin1Char(')'));
+            Refuse(URL, refusal, refusal);
         return {};
     }
     TYouTubeVideoInfoExtractor extractor(URL, FSettings.YoutubedlPath, FSettings.TempFolder,
@@ -112,9 +183,19 @@ QStringList TDownloadList::PlaylistLinks(const QString& URL) {
     extractor.GetPlayListInfo();
     if (!WaitFor(extractor))
         return {};
+    QList<TPlaylistVideo> videos;
+    for (const TPlaylistEntry& entry : extractor.PlayListEntries()) {
+        const QString link = VideoLink(URL, FSettings.WatchHost, entry);
+        if (!link.isEmpty())
+            videos.append({entry.Id, link});
+    }
+    return videos;
+}
+
+QStringList TDownloadList::PlaylistLinks(const QString& URL) {
     QStringList links;
-    for (const QString& id : extractor.PlayListVideoLinks())
-        links << TDownloaderQueries::WatchLink(FSettings.WatchHost, id);
+    for (const TPlaylistVideo& video : PlaylistVideos(URL))
+        links << video.Link;
     return links;
 }
 
@@ -165,7 +246,7 @@ void TDownloadList::SetSubIndex(int entry, int subIndex) {
 void TDownloadList::Remove(int entry) {
     if (entry < 0 || entry >= count())
         return;
-    QFile::remove(FDownloadItems.at(entry).ImagePath);
+    removeThumbnail(FDownloadItems.at(entry).ImagePath);
     FDownloadItems.removeAt(entry);
     Q_EMIT itemRemoved(entry);
 }

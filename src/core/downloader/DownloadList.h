@@ -1,6 +1,7 @@
 #pragma once
 
 #include "downloader/DownloadItem.h"
+#include "downloader/DownloaderParsers.h"
 #include "downloader/LinkType.h"
 #include "settings/ProgramSettings.h"
 
@@ -11,6 +12,18 @@
 namespace brivantor {
 
 class TYouTubeVideoInfoExtractor;
+
+// A video of a playlist page and the link that adds it.
+struct TPlaylistVideo {
+    QString Id;
+    QString Link;
+};
+
+// A link that was not added, and why.
+struct TRefusedLink {
+    QString Link;
+    QString Reason;
+};
 
 // What link inspection needs besides the link.
 struct TLinkAddSettings {
@@ -44,9 +57,12 @@ public:
     // Inspects `URL` (trimmed by the caller) and appends its entry when formats were found. False
     // when nothing was added.
     bool AddDownloadLink(const QString& URL);
-    // The ids of a playlist or user page and their watch links; empty when none were found or
-    // the user aborted. The message "Could not get any links from playlist." is left to the
-    // caller.
+    // The videos of a playlist or user page, each with the link it is added by: on the watch
+    // host the watch link of its id, on any other site the video's own page, or its media when
+    // the tool gives the videos no page of their own. Empty when none were found or the user
+    // aborted. The message "Could not get any links from playlist." is left to the caller.
+    QList<TPlaylistVideo> PlaylistVideos(const QString& URL);
+    // The links of `PlaylistVideos`.
     QStringList PlaylistLinks(const QString& URL);
     // Adds every watch link of a playlist, reporting "Adding videos to the list...(i/N)". The
     // found count is logged when `logFound` is set. False when no id was found.
@@ -57,14 +73,26 @@ public:
     // Ends the adding in progress at its next check.
     void Abort();
     bool aborted() const { return FStopAddingLink; }
-    // Clears the abort of the last operation; every add command calls it first.
-    void BeginAdding() { FStopAddingLink = false; }
+    // Clears the abort and the refused links of the last operation; every add command calls it
+    // first.
+    void BeginAdding() {
+        FStopAddingLink = false;
+        FRefused.clear();
+    }
+    // The links refused since `BeginAdding`, each once, in the order they were tried.
+    const QList<TRefusedLink>& refused() const { return FRefused; }
+    // The warning that lists them ("These links were not added:" and one line each, the first
+    // 40 by name); empty when none was refused.
+    QString RefusedNotice() const;
 
     void SetFormatIndex(int entry, int formatIndex);
     void SetSubIndex(int entry, int subIndex);
     void Remove(int entry);
     void Clear();
 
+    // The link that adds `entry` of the playlist page `URL`; empty when there is none.
+    static QString VideoLink(const QString& URL, const QString& watchHost,
+                             const TPlaylistEntry& entry);
     // The initial format: the first description holding `preferred` (any case), else the last.
     static int PreferredFormatIndex(const QStringList& formats, const QString& preferred);
 
@@ -77,10 +105,13 @@ Q_SIGNALS:
 
 private:
     bool WaitFor(TYouTubeVideoInfoExtractor& extractor);
+    // Logs "Unable to add URL. (logReason)" and keeps the link with `reason` for the user.
+    void Refuse(const QString& URL, const QString& logReason, const QString& reason);
 
     TLinkAddSettings FSettings;
     QList<TDownloadItem> FDownloadItems;
     bool FStopAddingLink = false;
+    QList<TRefusedLink> FRefused;
     QPointer<TYouTubeVideoInfoExtractor> FRunning;
 };
 

@@ -1,7 +1,11 @@
 #include "downloader/DownloadProcess.h"
 
 #include "downloader/DownloaderParsers.h"
+#include "log/AppLog.h"
 #include "run/MyProcess.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace brivantor {
 
@@ -107,14 +111,27 @@ void TDownloadProcess::ProcessRead(const QString& text) {
 }
 
 void TDownloadProcess::ProcessTerminate(int exitCode) {
-    if (FRunner.StoppedByUser())
+    if (FRunner.StoppedByUser()) {
         ShowStepState(QStringLiteral("Stopped"), 0);
-    else if (exitCode != 0)
+    } else if (exitCode != 0) {
         ShowStepState(QStringLiteral("Error code: ") +
                           QString::number(static_cast<unsigned int>(exitCode)),
                       0);
-    else
+        DeleteFailedConversion(FRunner.EncodeJobs().value(FRunner.FilesDone()));
+    } else {
         ShowStepState(QStringLiteral("Done"), 100);
+    }
+}
+
+// FFmpeg leaves what it wrote before it failed; the output's name is the run's own (it never
+// takes an existing file), so nothing but that wreck goes.
+void TDownloadProcess::DeleteFailedConversion(const TEncodeJob& job) {
+    if (job.EncodingInformation != QLatin1String("[Converting]") || job.FinalFilePath.isEmpty() ||
+        !QFileInfo(job.FinalFilePath).isFile())
+        return;
+    if (QFile::remove(job.FinalFilePath))
+        AddToLog(TAppLog::MainChannel, QStringLiteral("Deleted unfinished file: ") +
+                                           QFileInfo(job.FinalFilePath).fileName());
 }
 
 } // namespace brivantor

@@ -8,6 +8,7 @@
 namespace brivantor {
 
 class TMyProcess;
+struct TEncodeJob;
 
 // One download runner: the steps of its entries run strictly one after another on a `TMyProcess`
 // (the converter's runner), and each step's state is shown in its entry's frame: "Starting...",
@@ -48,6 +49,7 @@ private:
     void ShowStepState(const QString& text, int percent);
     void ProcessRead(const QString& text);
     void ProcessTerminate(int exitCode);
+    void DeleteFailedConversion(const TEncodeJob& job);
 
     TMyProcess& FRunner;
     QStringList FProcessTypes;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace brivantor {
 
@@ -37,7 +38,24 @@ bool UnusableCodecPair(const ConversionSettings& conversion) {
 
 TDownloadRun::TDownloadRun(TAppCore& core, TUserPrompt& prompt, QObject* parent)
     : QObject(parent), FCore(core), FPrompt(prompt), FMonitor(core, prompt, FUnshownRows, this) {
-    FMonitor.setTexts(TRunTexts::Download());
+    TRunTexts texts = TRunTexts::Download();
+    // A conversion after a download is told as a conversion failure.
+    texts.FailureSummary = [this](const QList<TFailedOutput>& failed) {
+        const qsizetype converted =
+            std::count_if(failed.cbegin(), failed.cend(), [this](const TFailedOutput& output) {
+                return FConvertedOutputs.contains(output.Path);
+            });
+        const qsizetype downloaded = failed.size() - converted;
+        QStringList parts;
+        if (downloaded > 0)
+            parts << QStringLiteral(" failed to download ") + QString::number(downloaded) +
+                         QStringLiteral(" files.");
+        if (converted > 0)
+            parts << QStringLiteral(" failed to convert ") + QString::number(converted) +
+                         QStringLiteral(" downloaded files.");
+        return parts.join(QStringLiteral(" It")) + QStringLiteral(" Please check logs.");
+    };
+    FMonitor.setTexts(texts);
     FMonitor.setHost(this);
     for (int index = 0; index < RunnerCount; ++index) {
         FRunners[index] = new TDownloadProcess(FMonitor.Encoder(index), this);
@@ -97,6 +115,7 @@ void TDownloadRun::AddChain(const TDownloadChain& chain, int entry, bool writeFi
         if (step.Label == QLatin1String("[Converting]"))
             FConvertedOutputs << step.ResultFile;
     }
+    FTakenFiles << chain.UsedFiles;
     FCore.FFilesToCheck << chain.FilesToCheck;
     if (chain.AudioExpected)
         FOutputsNeedingAudio << chain.FinalFile;
@@ -123,6 +142,7 @@ bool TDownloadRun::BuildCommands(const QList<TDownloadItem>& items,
     FCommandCount = 0;
     FSkippedVideoCount = 0;
     FOutputsNeedingAudio.clear();
+    FTakenFiles.clear();
     FConvertedOutputs.clear();
     if (writeFiles)
         QFile::remove(QDir(FCore.folders().FLogFolder).filePath(QStringLiteral("cmd.txt")));
@@ -160,7 +180,7 @@ bool TDownloadRun::BuildCommands(const QList<TDownloadItem>& items,
                                         item.FormatIntegers, item.FormatIndex,    item.Subtitle(),
                                         item.LinkType};
         const TDownloadChain chain =
-            TDownloadChainBuilder::Build(chainEntry, entry, settings, FConvertedOutputs);
+            TDownloadChainBuilder::Build(chainEntry, entry, settings, FTakenFiles);
         if (!chain.Error.isEmpty()) {
             log(QStringLiteral("Cannot create command lines for \"") + item.Link +
                 QStringLiteral("\": ") + chain.Error);
@@ -169,7 +189,7 @@ bool TDownloadRun::BuildCommands(const QList<TDownloadItem>& items,
         }
         if (!chain.Note.isEmpty())
             log(chain.Note);
-        if (AlreadyDownloaded(chain.FinalFile, QFileInfo(chain.FinalFile).fileName(), entry))
+        if (AlreadyDownloaded(chain.NaturalFile, QFileInfo(chain.NaturalFile).fileName(), entry))
             continue;
         AddChain(chain, entry, writeFiles);
     }

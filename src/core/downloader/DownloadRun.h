@@ -112,6 +112,9 @@ private:
     int FCommandCount = 0;
     int FSkippedVideoCount = 0;
     QStringList FOutputsNeedingAudio;
+    // Every file the run's chains write so far; no later entry takes one of them.
+    QStringList FTakenFiles;
+    // The outputs of the run's conversions, so their failures are told as such.
     QStringList FConvertedOutputs;
 };
 

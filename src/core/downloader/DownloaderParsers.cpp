@@ -1,5 +1,10 @@
 #include "downloader/DownloaderParsers.h"
 
+#include "platform/OutsideValue.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace brivantor {
 
 namespace {
@@ -37,6 +42,20 @@ QStringList languagesOfTable(const QStringList& lines, qsizetype header) {
     return languages;
 }
 
+// A line of dashes (and the column bars of yt-dlp's own layout) under a table's header.
+bool isRule(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (const QChar character : trimmed) {
+        if (character != QLatin1Char('-') && character != QChar(0x2500) &&
+            character != QLatin1Char('|') && character != QChar(0x2502) &&
+            character != QLatin1Char(' '))
+            return false;
+    }
+    return true;
+}
+
 QString withoutExtension(const QString& line) {
     const qsizetype dot = line.lastIndexOf(QLatin1Char('.'));
     const qsizetype folder = line.lastIndexOf(QLatin1Char('/'));
@@ -71,6 +90,15 @@ QString GetExtension(const QString& description) {
     return description.section(QLatin1Char(','), 0, 0);
 }
 
+bool IsFormatRow(const QString& line) {
+    for (const QChar character : line) {
+        if (character.category() == QChar::Other_Control)
+            return false;
+    }
+    const std::optional<TTypeInfo> info = ParseFormatLine(line);
+    return info && TOutsideValue::IsSafeToken(info->ID) && !IsToolMessage(line);
+}
+
 TFormatTable ParseFormatTable(const QStringList& lines) {
     TFormatTable table;
     qsizetype index = 0;
@@ -79,15 +107,19 @@ TFormatTable ParseFormatTable(const QStringList& lines) {
     if (index == lines.size())
         return table;
     table.HeaderFound = true;
-    for (++index; index < lines.size(); ++index) {
+    ++index;
+    // yt-dlp's own table (without the youtube-dl layout) rules its header off with dashes.
+    if (index < lines.size() && isRule(lines.at(index)))
+        ++index;
+    // The table ends at the first line that is not a row. What follows it is the tool's report
+    // of what it would download ("[info] ID: Downloading 1 format(s): 0"), and the ID is the
+    // site's: an id holding a line break prints a second line that looks like a row, and read as
+    // one it would become every entry's default format.
+    for (; index < lines.size(); ++index) {
         const QString row = lines.at(index).trimmed();
-        // The tool reports what it would download after the table; parsed as a row, that line
-        // would land last and become every entry's default format.
-        if (row.isEmpty() || row.startsWith(QLatin1Char('-')) || IsToolMessage(row))
-            continue;
+        if (!IsFormatRow(row))
+            break;
         const std::optional<TTypeInfo> info = ParseFormatLine(row);
-        if (!info)
-            continue;
         table.FormatList << info->Info.trimmed().toUpper();
         table.FormatInts << info->ID;
     }
@@ -144,6 +176,25 @@ QStringList ParsePlaylistIds(const QStringList& lines) {
             ids << line;
     }
     return ids;
+}
+
+QList<TPlaylistEntry> ParsePlaylistEntries(const QStringList& lines) {
+    QList<TPlaylistEntry> entries;
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(QLatin1Char('{')))
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8());
+        if (!document.isObject())
+            continue;
+        const QJsonObject object = document.object();
+        TPlaylistEntry entry{object.value(QLatin1String("id")).toString(),
+                             object.value(QLatin1String("webpage_url")).toString(),
+                             object.value(QLatin1String("url")).toString()};
+        if (!entry.Id.trimmed().isEmpty())
+            entries << entry;
+    }
+    return entries;
 }
 
 int DownloadPercent(const QString& line) {

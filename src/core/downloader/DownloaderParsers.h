@@ -37,6 +37,9 @@ bool IsFormatTableHeader(const QString& line);
 std::optional<TTypeInfo> ParseFormatLine(const QString& line);
 // The container word of a description: the text before its first comma.
 QString GetExtension(const QString& description);
+// A row of the format table: no control character, at least two pieces, and a code that can
+// stand on an argument line as one argument (`TOutsideValue::IsSafeToken`).
+bool IsFormatRow(const QString& line);
 // The format rows after the header, in the tool's order (best format last).
 TFormatTable ParseFormatTable(const QStringList& lines);
 // The name the download will get, without extension, from a file-name query.
@@ -44,8 +47,19 @@ QString ParseFileName(const QStringList& lines);
 // "Do not download subtitles" followed by the upper-cased language codes of the subtitle table
 // (automatic captions are left out).
 QStringList ParseSubtitles(const QStringList& lines);
+// One video of a playlist or user page: its id, the page that plays it (`webpage_url`) and the
+// media itself (`url`), as the tool reports them; either link may be empty.
+struct TPlaylistEntry {
+    QString Id;
+    QString PageLink;
+    QString MediaLink;
+};
+
 // The video ids of a playlist query, in output order.
 QStringList ParsePlaylistIds(const QStringList& lines);
+// The videos of a playlist query that prints one JSON object a video ("-j"), in output order.
+// Lines that are not such an object, and objects without an id, are passed over.
+QList<TPlaylistEntry> ParsePlaylistEntries(const QStringList& lines);
 // The percentage of a "[download]  45.3% of ..." progress line, truncated; 0 for other lines.
 int DownloadPercent(const QString& line);
 

@@ -58,8 +58,7 @@ QString TDownloaderQueries::SubtitleQuery(const QString& credentials, const QStr
 }
 
 QString TDownloaderQueries::PlaylistQuery(const QString& credentials, const QString& url) {
-    return QLatin1Char(' ') + credentials + QStringLiteral(" -s --skip-download --get-id") +
-           Link(url);
+    return QLatin1Char(' ') + credentials + QStringLiteral(" -s --skip-download -j") + Link(url);
 }
 
 QString TDownloaderQueries::WatchLink(const QString& host, const QString& id) {

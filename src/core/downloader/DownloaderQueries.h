@@ -26,6 +26,7 @@ public:
                                   const QString& outputBase);
     static QString FileNameQuery(const QString& credentials, const QString& url);
     static QString SubtitleQuery(const QString& credentials, const QString& url);
+    // One JSON object a video: its id, and the links a page on any site gives its videos.
     static QString PlaylistQuery(const QString& credentials, const QString& url);
 
     // The site's address that plays the video `id` of a playlist: "https://" + `host` +

@@ -213,7 +213,10 @@ void TYouTubeVideoInfoExtractor::SubtitleProcessTerminate() {
 
 void TYouTubeVideoInfoExtractor::PlayListProcessTerminate() {
     FPlayListStatus = TStatus::stReading;
-    FPlayListVideoLinks = ParsePlaylistIds(FPlayListProcess->consoleOutput());
+    FPlayListEntries = ParsePlaylistEntries(FPlayListProcess->consoleOutput());
+    FPlayListVideoLinks.clear();
+    for (const TPlaylistEntry& entry : FPlayListEntries)
+        FPlayListVideoLinks << entry.Id;
     FPlayListStatus = TStatus::stDone;
     CheckFinished();
 }

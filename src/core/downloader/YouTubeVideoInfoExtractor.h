@@ -1,6 +1,7 @@
 #pragma once
 
 #include "downloader/CredentialsFile.h"
+#include "downloader/DownloaderParsers.h"
 #include "downloader/LinkType.h"
 
 #include <QObject>
@@ -47,6 +48,8 @@ public:
     QString FileName() const { return FFileName; }
     const QStringList& OutExt() const { return FOutExt; }
     const QStringList& PlayListVideoLinks() const { return FPlayListVideoLinks; }
+    // The videos behind `PlayListVideoLinks` (the ids), with the links the tool gives them.
+    const QList<TPlaylistEntry>& PlayListEntries() const { return FPlayListEntries; }
     const QStringList& Subtitles() const { return FSubtitles; }
     TLinkType LinkType() const { return FURLType; }
     // Why a query could not run (its tool could not be started), empty otherwise.
@@ -100,6 +103,7 @@ private:
     QString FFileName;
     QStringList FOutExt;
     QStringList FPlayListVideoLinks;
+    QList<TPlaylistEntry> FPlayListEntries;
     QStringList FSubtitles;
     TLinkType FURLType = TLinkType::general;
     TUserPass FPass;

@@ -311,11 +311,12 @@ void TBatchMonitor::TestOutputsAndNotify(TRunReport& report) {
     if (CheckOutputs(report.FailureDetails)) {
         for (const TFailedOutput& failed : report.FailureDetails)
             report.FailedOutputs << failed.Path;
-        const QString summary = !FTexts.FailedText.isEmpty()
-                                    ? title + FTexts.FailedText
-                                    : title + FTexts.FailedVerb +
-                                          QString::number(report.FailedOutputs.size()) +
-                                          QStringLiteral(" files. Please check logs.");
+        const QString summary =
+            FTexts.FailureSummary ? title + FTexts.FailureSummary(report.FailureDetails)
+            : !FTexts.FailedText.isEmpty()
+                ? title + FTexts.FailedText
+                : title + FTexts.FailedVerb + QString::number(report.FailedOutputs.size()) +
+                      QStringLiteral(" files. Please check logs.");
         Notify(TNoticeKind::Error, title, summary);
         FPrompt.message(QStringLiteral("Error"), FailureMessage(summary, report.FailureDetails),
                         TMessageIcon::Error);

@@ -54,6 +54,9 @@ struct TRunTexts {
     QString FailedText;
     // Logged once when the run starts; empty: one line per runner with its command count.
     QString StartedLog;
+    // The failure notice after the title, told by what failed; when set, it is used instead of
+    // `FailedText` and `FailedVerb`.
+    std::function<QString(const QList<TFailedOutput>&)> FailureSummary;
 
     static TRunTexts Download();
     static TRunTexts DVD();

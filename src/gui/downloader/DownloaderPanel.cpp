@@ -189,6 +189,10 @@ void TDownloaderPanel::WithAddingWindow(const QString& info, Adding adding) {
     window()->setEnabled(true);
     Relayout();
     FAdding = false;
+    // Every link that was not added, once, with its reason; the list stays usable meanwhile.
+    const QString refused = FList->RefusedNotice();
+    if (!refused.isEmpty())
+        FPrompt.notice(QStringLiteral("Warning"), refused, TMessageIcon::Warning);
 }
 
 void TDownloaderPanel::AddPlaylist(const QString& link, bool logFound) {
