@@ -19,6 +19,7 @@ const QString kHeight = QStringLiteral("height");
 const QString kKeepAspect = QStringLiteral("keep-aspect");
 const QString kNoKeepAspect = QStringLiteral("no-keep-aspect");
 const QString kDelay = QStringLiteral("delay");
+const QString kFps = QStringLiteral("fps");
 const QString kStart = QStringLiteral("start");
 const QString kEnd = QStringLiteral("end");
 
@@ -45,6 +46,8 @@ void TGifCommand::DefineToolOptions(TCommandOptions& options) const {
     options.AddFlag(kNoKeepAspect, QStringLiteral("Do not keep the video's aspect ratio."));
     options.AddValue(kDelay, QStringLiteral("D"),
                      QStringLiteral("Delay between GIF frames, in 1/100 s."));
+    options.AddValue(kFps, QStringLiteral("N"),
+                     QStringLiteral("Frames taken per second of the video."));
     options.AddValue(kStart, QStringLiteral("MS"), QStringLiteral("Start, in milliseconds."));
     options.AddValue(kEnd, QStringLiteral("MS"), QStringLiteral("End, in milliseconds."));
 }
@@ -73,6 +76,8 @@ std::optional<TToolPlan> TGifCommand::Prepare(const TCommandOptions& options,
         request.Height = options.value(kHeight);
     if (options.isSet(kDelay))
         request.Delay = options.value(kDelay);
+    if (options.isSet(kFps))
+        request.FramesPerSecond = options.value(kFps);
     if (options.isSet(kKeepAspect))
         request.KeepAspect = true;
     if (options.isSet(kNoKeepAspect))

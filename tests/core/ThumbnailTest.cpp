@@ -106,6 +106,36 @@ TEST_F(ThumbnailTest, KernelMatchesFFmpegsLanczos4) {
     EXPECT_LT(lanczos, bilinear);
 }
 
+TEST_F(ThumbnailTest, PicturesAboveTheBudgetAreRefusedAndTallOnesCapped) {
+    // A real 4 × 16000 strip: the thumbnail stops at the height cap instead of 200 × 800000.
+    const QString strip = picture("strip.jpg", "4x16000");
+    TImageResizer stripResizer(strip, strip);
+    stripResizer.Resize();
+    EXPECT_EQ(TImageResizer::JpegSize(strip),
+              std::make_pair(TImageResizer::ThumbWidth, TImageResizer::MaxThumbHeight));
+    EXPECT_EQ(stripResizer.Height(), TImageResizer::MaxThumbHeight);
+    EXPECT_EQ(TImageResizer::ThumbHeight(4, 16000), TImageResizer::MaxThumbHeight);
+    EXPECT_EQ(TImageResizer::ThumbHeight(16000, 4), 1);
+
+    // Real pictures at the pixel budget and two rows above it.
+    const QList<std::pair<QString, bool>> cases = {{"4096x4096", true}, {"4096x4098", false}};
+    for (const auto& [size, resized] : cases) {
+        const QString big =
+            makeMedia(FDir.filePath(size + QStringLiteral(".jpg")),
+                      {"-f", "lavfi", "-i", "color=navy:size=" + size, "-frames:v", "1"});
+        const QByteArray before = bytesOf(big);
+        TImageResizer resizer(big, big);
+        resizer.Resize();
+        if (resized) {
+            EXPECT_EQ(TImageResizer::JpegSize(big), std::make_pair(200, 200)) << size.toStdString();
+        } else {
+            EXPECT_EQ(bytesOf(big), before) << size.toStdString();
+            EXPECT_EQ(resizer.Width(), 0) << size.toStdString();
+            EXPECT_EQ(TImageResizer::JpegSize(big), std::make_pair(0, 0)) << size.toStdString();
+        }
+    }
+}
+
 TEST_F(ThumbnailTest, FailureLeavesTheDestinationAsItWas) {
     const QString destination = FDir.filePath(QStringLiteral("kept.jpg"));
     writeBytes(destination, QByteArray("old thumbnail"));

@@ -61,6 +61,9 @@ TEST_F(ToolBuildersTest, GifLinesSeekBeforeTheInputAndListFramesAfterTheDelay) {
               (test::TArgv{"-monitor", "-limit", "memory", "1024MB", "-delay", "10",
                            "/tmp/Brivantor/gif-abc123/*.png", "+dither", "-layers", "optimizeplus",
                            "-colors", "32", "/v/clip one.gif"}));
+    // The rate is the one chosen.
+    choices.FramesPerSecond = 4;
+    EXPECT_EQ(test::argAfter(TVideoToGifBuilder::FramesCommand(choices), "-r"), "4");
     // Keeping the aspect ignores whatever the height field holds.
     choices.KeepAspect = true;
     choices.Width = QStringLiteral("480");
@@ -69,9 +72,10 @@ TEST_F(ToolBuildersTest, GifLinesSeekBeforeTheInputAndListFramesAfterTheDelay) {
 }
 
 TEST_F(ToolBuildersTest, GifFrameCountAndPatternNames) {
-    EXPECT_EQ(TVideoToGifBuilder::FrameCount(5000), 50);
-    EXPECT_EQ(TVideoToGifBuilder::FrameCount(1050), 11);
-    EXPECT_EQ(TVideoToGifBuilder::FrameCount(0), 0);
+    EXPECT_EQ(TVideoToGifBuilder::FrameCount(5000, 10), 50);
+    EXPECT_EQ(TVideoToGifBuilder::FrameCount(1050, 10), 11);
+    EXPECT_EQ(TVideoToGifBuilder::FrameCount(0, 10), 0);
+    EXPECT_EQ(TVideoToGifBuilder::FrameCount(1050, 4), 5);
     EXPECT_TRUE(TVideoToGifBuilder::NameIsPattern(QStringLiteral("/a/clip%d.gif")));
     EXPECT_TRUE(TVideoToGifBuilder::NameIsPattern(QStringLiteral("/a/clip[1].gif")));
     EXPECT_FALSE(TVideoToGifBuilder::NameIsPattern(QStringLiteral("/a[1]/%x/clip.gif")));
@@ -154,6 +158,20 @@ TEST_F(ToolBuildersTest, WatermarkLine) {
                                              "/srv/Out/out.mp4", error),
               QString());
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(ToolBuildersTest, WatermarkImageNamedLikeAPatternIsReadAsOneFile) {
+    EXPECT_EQ(test::argv(TWatermarkBuilder::ImageInputOptions("/p%/logo.png")), test::TArgv{});
+    EXPECT_EQ(test::argv(TWatermarkBuilder::ImageInputOptions("/p/logo%d.png")),
+              (test::TArgv{"-f", "image2", "-pattern_type", "none"}));
+    EXPECT_EQ(test::argv(TWatermarkBuilder::ImageInputOptions("/p/100%.gif")),
+              (test::TArgv{"-f", "image2", "-c:v", "gif", "-pattern_type", "none"}));
+    QString error;
+    const QString line = TWatermarkBuilder::CommandLine(settings, "/v/in%d.mp4", "/v/logo%d.png", 0,
+                                                        {}, {}, "/srv/Out/out.mp4", error);
+    EXPECT_TRUE(test::hasArgs(line, {"-i", "/v/in%d.mp4", "-f", "image2", "-pattern_type", "none",
+                                     "-i", "/v/logo%d.png", "-filter_complex"}))
+        << line.toStdString();
 }
 
 TEST_F(ToolBuildersTest, FFMpegPosition) {

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -15,6 +16,51 @@ using namespace brivantor;
 using namespace brivantor::test;
 
 namespace {
+
+QByteArray readBinaryFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBinaryFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The CRC of a PNG chunk (type and data), as the format computes it.
+quint32 pngCrc(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void putBigEndian(QByteArray& bytes, qsizetype at, quint32 value) {
+    for (int index = 0; index < 4; ++index)
+        bytes[at + index] = static_cast<char>((value >> (24 - 8 * index)) & 0xFF);
+}
+
+// `png` with a sound header claiming `width` × `height` (its checksum right) and, when
+// `spoilBody`, its compressed picture data overwritten.
+QByteArray craftedPng(QByteArray png, int width, int height, bool spoilBody) {
+    const qsizetype header = png.indexOf("IHDR");
+    putBigEndian(png, header + 4, static_cast<quint32>(width));
+    putBigEndian(png, header + 8, static_cast<quint32>(height));
+    putBigEndian(png, header + 17, pngCrc(png.mid(header, 17)));
+    if (spoilBody) {
+        const qsizetype data = png.indexOf("IDAT");
+        const quint32 length =
+            static_cast<quint8>(png.at(data - 1)) | (static_cast<quint8>(png.at(data - 2)) << 8);
+        for (quint32 index = 2; index < length; ++index)
+            png[data + 4 + index] = static_cast<char>(0x55);
+        putBigEndian(png, data + 4 + length, pngCrc(png.mid(data, 4 + length)));
+    }
+    return png;
+}
 
 // `brivantor-cli gif|watermark|still|dub` as a user runs them, in a home of their own whose
 // saved settings pick Mpeg 4, Mp3, MKV and an output folder of the test's.
@@ -144,10 +190,10 @@ TEST_F(ToolCliTest, RefusalsFailuresAndUsage) {
         run({"watermark", "--image", path("none.png"), "--name", "w", "--position", "0", FClip}),
         1);
     EXPECT_TRUE(FErr.contains(QStringLiteral("Cannot find the image file.")));
-    // An image FFmpeg cannot read fails the watermark's encode; nothing is left.
+    // An image FFmpeg cannot read is refused before the encode; nothing is left.
     const QString broken = writeTextFile(path(QStringLiteral("broken.png")), "no image");
     EXPECT_EQ(run({"watermark", "--image", broken, "--name", "w", "--position", "0", FClip}), 1);
-    EXPECT_TRUE(FErr.contains(QStringLiteral("ffmpeg ended with exit code"))) << FErr.toStdString();
+    EXPECT_TRUE(FErr.contains(QStringLiteral("Cannot read the image file."))) << FErr.toStdString();
     // Looped for a still video, it would never end: refused before the start.
     EXPECT_EQ(run({"still", "--image", broken, "--name", "movie", FAudio}), 1);
     EXPECT_TRUE(FErr.contains(QStringLiteral("Cannot read the image file."))) << FErr.toStdString();
@@ -162,6 +208,78 @@ TEST_F(ToolCliTest, RefusalsFailuresAndUsage) {
           QStringList{"gif", "--start", "x", FClip}, QStringList{"still", "--bogus", FAudio}})
         EXPECT_EQ(run(arguments), 2) << arguments.join(' ').toStdString();
     EXPECT_EQ(temporaries(), QStringList());
+}
+
+// The GIF's fields are bounded before anything runs, its rate is the one asked for, and a
+// destination in a folder that does not exist yet gets that folder.
+TEST_F(ToolCliTest, GifChecksItsSourceAndFieldsAndMakesTheDestinationFolder) {
+    EXPECT_EQ(run({"gif", "--width", "2000000000", "--height", "2000000000", FClip}), 1);
+    EXPECT_TRUE(FErr.contains(QStringLiteral("Width and height must be from 1 to 16000 pixels.")))
+        << FErr.toStdString();
+    const QString empty = writeTextFile(path(QStringLiteral("empty.mp4")), QString());
+    EXPECT_EQ(run({"gif", empty}), 1);
+    EXPECT_TRUE(FErr.contains(QStringLiteral("Cannot read the video file."))) << FErr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("empty.gif"))));
+
+    const QString destination = path(QStringLiteral("new/folder/clip.gif"));
+    EXPECT_EQ(run({"gif", "--width", "40", "--height", "30", "--fps", "4", "--end", "1000", FClip,
+                   destination}),
+              0)
+        << FErr.toStdString();
+    const TRunResult frames =
+        runProgram(QStringLiteral("identify"), {"-format", "%W %H\n", destination});
+    EXPECT_EQ(frames.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList(4, QStringLiteral("40 30")))
+        << frames.output.toStdString();
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
+// Both image tools decode a frame of the picture with FFmpeg before they start: what FFmpeg reads
+// is taken whatever its name or MediaInfo say, what it cannot decode is refused at once instead
+// of being looped for ever.
+TEST_F(ToolCliTest, ImagesAreTakenWhenFFmpegDecodesAFrame) {
+    const QByteArray png = readBinaryFile(makeMedia(
+        path(QStringLiteral("pattern.png")),
+        {"-f", "lavfi", "-i", "testsrc=size=32x32", "-frames:v", "1", "-compression_level", "0"}));
+    const QString corrupt = path(QStringLiteral("corrupt.png"));
+    writeBinaryFile(corrupt, craftedPng(png, 32, 32, true));
+    const QString huge = path(QStringLiteral("huge.png"));
+    writeBinaryFile(huge, craftedPng(png, 30000, 30000, false));
+    for (const QString& image : {corrupt, huge}) {
+        EXPECT_EQ(run({"still", "--image", image, "--name", "movie", FAudio}), 1)
+            << image.toStdString();
+        EXPECT_TRUE(FErr.contains(QStringLiteral("Cannot read the image file.")))
+            << FErr.toStdString();
+        EXPECT_EQ(
+            run({"watermark", "--image", image, "--name", "marked", "--position", "0", FClip}), 1);
+        EXPECT_TRUE(FErr.contains(QStringLiteral("Cannot read the image file.")))
+            << FErr.toStdString();
+    }
+    EXPECT_EQ(outputs(), QStringList());
+
+    // A WebP picture, and a PNG whose name FFmpeg would otherwise read as a frame pattern.
+    const QString webp =
+        makeMedia(path(QStringLiteral("poster.webp")),
+                  {"-f", "lavfi", "-i", "color=blue:size=32x32", "-frames:v", "1"});
+    const QString percent = path(QStringLiteral("logo%d.png"));
+    ASSERT_TRUE(QFile::copy(FImage, percent));
+    const QString sale = path(QStringLiteral("50%off.png"));
+    ASSERT_TRUE(QFile::copy(FImage, sale));
+    for (const QString& image : {webp, percent, sale}) {
+        EXPECT_EQ(run({"still", "--image", image, "--name", "movie", FAudio}), 0)
+            << image.toStdString() << FErr.toStdString();
+        EXPECT_EQ(
+            run({"watermark", "--image", image, "--name", "marked", "--position", "8", FClip}), 0)
+            << image.toStdString() << FErr.toStdString();
+        for (const QString& made : {QStringLiteral("movie.mkv"), QStringLiteral("marked.mkv")}) {
+            const QString output = path(QStringLiteral("Out/") + made);
+            const TRunResult decoded = runProgram(QStringLiteral("ffmpeg"),
+                                                  {"-v", "error", "-i", output, "-f", "null", "-"});
+            EXPECT_EQ(decoded.exitCode, 0) << made.toStdString() << decoded.output.toStdString();
+            EXPECT_TRUE(decoded.output.trimmed().isEmpty()) << decoded.output.toStdString();
+            EXPECT_TRUE(QFile::remove(output)) << made.toStdString();
+        }
+    }
 }
 
 TEST_F(ToolCliTest, InterruptStopsTheRunAndLeavesNothing) {

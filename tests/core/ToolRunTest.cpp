@@ -135,15 +135,30 @@ TEST_F(ToolRunTest, GifNamedLikeAPatternReplacesTheFileAskedAbout) {
 TEST_F(ToolRunTest, GifRefusals) {
     const QString source = makeClip(path(QStringLiteral("clip.mp4")), 1.0);
     const QString existing = writeTextFile(path(QStringLiteral("keep.gif")), "mine");
+    const QString empty = writeTextFile(path(QStringLiteral("empty.mp4")), QString());
+    const QString text = writeTextFile(path(QStringLiteral("text.mp4")), "not a video");
     struct Case {
         QString source, destination, width;
         int endMs;
         QString message;
+        QString height = QStringLiteral("60");
+        QString fps = QStringLiteral("10");
     };
+    const QString sizes = QStringLiteral("Width and height must be from 1 to 16000 pixels.");
+    const QString rates = QStringLiteral("Frames per second must be a whole number from 1 to 100.");
     const QList<Case> cases = {
         {path("none.mp4"), path("a.gif"), "80", 500, "Cannot find source file."},
+        {empty, path("a.gif"), "80", 500, "Cannot read the video file."},
+        {text, path("a.gif"), "80", 500, "Cannot read the video file."},
         {source, path("a.gif"), "80", 0, "The selected part of the video is empty"},
         {source, path("a.gif"), "80 -x", 500, "must be whole numbers"},
+        {source, path("a.gif"), "2000000000", 500, sizes, "2000000000"},
+        {source, path("a.gif"), "80", 500, sizes, "16001"},
+        {source, path("a.gif"), "0", 500, sizes},
+        {source, path("a.gif"), "99999999999", 500, sizes},
+        {source, path("a.gif"), "80", 500, rates, "60", "0"},
+        {source, path("a.gif"), "80", 500, rates, "60", "101"},
+        {source, path("a.gif"), "80", 500, rates, "60", "-5"},
         {source, path("a\".gif"), "80", 500, "a\".gif"}};
     for (const Case& c : cases) {
         TRecordingPrompt prompt;
@@ -151,6 +166,8 @@ TEST_F(ToolRunTest, GifRefusals) {
         request.Source = c.source;
         request.Destination = c.destination;
         request.Width = c.width;
+        request.Height = c.height;
+        request.FramesPerSecond = c.fps;
         request.EndMs = c.endMs;
         EXPECT_FALSE(TVideoToGifTool(FContext, prompt).Prepare(request)) << c.message.toStdString();
         EXPECT_TRUE(prompt.messages.value(0).contains(c.message))
@@ -187,15 +204,18 @@ TEST_F(ToolRunTest, GifWarnsWhenTheFramesExceedImageMagicksMemory) {
 }
 
 TEST_F(ToolRunTest, AFailingFirstStepIsReportedAndLeavesNothing) {
+    // A sound file has a length but no picture for FFmpeg to take frames from.
     TGifRequest request;
-    request.Source = writeTextFile(path(QStringLiteral("broken.mp4")), "not a video");
-    request.Destination = path(QStringLiteral("broken.gif"));
+    request.Source =
+        makeMedia(path(QStringLiteral("sound.wav")), {"-f", "lavfi", "-i", "sine=duration=1.5"});
+    request.Destination = path(QStringLiteral("sound.gif"));
     request.EndMs = 1000;
     EXPECT_EQ(run(TVideoToGifTool(FContext, FPrompt).Prepare(request)), TToolRun::TOutcome::Failed);
     EXPECT_EQ(FPrompt.captions.last(), QStringLiteral("Error"));
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("ffmpeg ended with exit code")))
         << lastMessage().toStdString();
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("broken.mp4")));
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("does not contain any stream")))
+        << lastMessage().toStdString();
     EXPECT_FALSE(QFileInfo::exists(request.Destination));
     EXPECT_EQ(leftovers(), QStringList());
 }

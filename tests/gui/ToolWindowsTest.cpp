@@ -89,6 +89,28 @@ TEST_F(ToolWindows, VideoToGifFromTheToolsMenu) {
     EXPECT_TRUE(FForm->isEnabled());
 }
 
+// A source that cannot be read is refused as soon as it is chosen, not at Start.
+TEST_F(ToolWindows, VideoToGifRefusesAnUnreadableSourceWhenChosen) {
+    trigger(QStringLiteral("Video to GIF"));
+    TVideoToGifForm* gif = FForm->videoToGifForm();
+    const QString empty = writeTextFile(path(QStringLiteral("empty.mp4")), QString());
+    const QString text = writeTextFile(path(QStringLiteral("notes.mp4")), QStringLiteral("notes"));
+    for (const QString& source : {empty, text}) {
+        FPrompt.messages.clear();
+        gif->sourceEdit()->setText(source);
+        gif->SourceChosen();
+        EXPECT_EQ(FPrompt.messages, QStringList{QStringLiteral("Cannot read the video file.")})
+            << source.toStdString();
+        EXPECT_TRUE(gif->sourceEdit()->text().isEmpty());
+        EXPECT_TRUE(gif->destinationEdit()->text().isEmpty());
+        EXPECT_EQ(gif->endSlider()->maximum(), 0);
+        EXPECT_TRUE(gif->isEnabled());
+        EXPECT_EQ(gif->windowTitle(), QStringLiteral("Video to GIF"));
+    }
+    gif->close();
+    EXPECT_TRUE(FForm->isEnabled());
+}
+
 // While a GIF is made the window stays open; Stop ends the run with no message and nothing left.
 TEST_F(ToolWindows, VideoToGifStopsOnlyWithStop) {
     const QString clip = makeClip(path(QStringLiteral("clip.mp4")), 4.0, QStringLiteral("640x480"));

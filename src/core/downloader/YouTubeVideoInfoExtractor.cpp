@@ -172,9 +172,14 @@ void TYouTubeVideoInfoExtractor::FormatProcessTerminate() {
 
 void TYouTubeVideoInfoExtractor::ThumbProcessTerminate() {
     FThumbStatus = TStatus::stReading;
-    if (TImageType(FImageName).ImageType() == QLatin1String(".jpg")) {
-        TImageResizer(FImageName, FImageName).Resize();
-    } else {
+    bool usable = TImageType(FImageName).ImageType() == QLatin1String(".jpg");
+    if (usable) {
+        // A picture the resizer refused (undecodable, or too big to decode) is not shown either.
+        TImageResizer resizer(FImageName, FImageName);
+        resizer.Resize();
+        usable = resizer.Width() > 0;
+    }
+    if (!usable) {
         QFile::remove(FImageName);
         FImageName.clear();
     }

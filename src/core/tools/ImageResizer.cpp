@@ -52,7 +52,11 @@ TFrame DecodeJpeg(const QByteArray& bytes) {
     TCodecContext context(codec ? avcodec_alloc_context3(codec) : nullptr);
     TPacket packet(av_packet_alloc());
     TFrame frame(av_frame_alloc());
-    if (!context || !packet || !frame || avcodec_open2(context.get(), codec, nullptr) < 0)
+    if (!context || !packet || !frame)
+        return nullptr;
+    // Checked against the size in the frame header, before the picture is allocated.
+    context->max_pixels = TImageResizer::PixelBudget;
+    if (avcodec_open2(context.get(), codec, nullptr) < 0)
         return nullptr;
     if (av_new_packet(packet.get(), static_cast<int>(bytes.size())) < 0)
         return nullptr;
@@ -60,6 +64,9 @@ TFrame DecodeJpeg(const QByteArray& bytes) {
     if (avcodec_send_packet(context.get(), packet.get()) < 0 ||
         avcodec_send_packet(context.get(), nullptr) < 0 ||
         avcodec_receive_frame(context.get(), frame.get()) < 0)
+        return nullptr;
+    if (frame->width <= 0 || frame->height <= 0 ||
+        static_cast<qint64>(frame->width) * frame->height > TImageResizer::PixelBudget)
         return nullptr;
     return frame;
 }
@@ -72,8 +79,12 @@ TFrame Convert(const AVFrame& source, int width, int height, AVPixelFormat forma
     if (!target)
         return nullptr;
     double parameters[2] = {static_cast<double>(lanczosTaps), SWS_PARAM_DEFAULT};
-    const int flags = (lanczosTaps > 0 ? SWS_LANCZOS : SWS_BICUBIC) | SWS_ACCURATE_RND |
-                      SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP;
+    // libswscale refuses a vertical Lanczos filter with accurate rounding once it spans more than
+    // about 21 source rows a target row (a tall strip squeezed to the height cap); plain rounding
+    // takes it.
+    const bool steep = source.height > 16 * height;
+    const int flags = (lanczosTaps > 0 ? SWS_LANCZOS : SWS_BICUBIC) |
+                      (steep ? 0 : SWS_ACCURATE_RND) | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP;
     std::unique_ptr<SwsContext, TScaleFree> scale(sws_getContext(
         source.width, source.height, static_cast<AVPixelFormat>(source.format), width, height,
         format, flags, nullptr, nullptr, lanczosTaps > 0 ? parameters : nullptr));
@@ -127,6 +138,8 @@ int TImageResizer::ThumbHeight(int width, int height) {
         return 0;
     // std::nearbyint in the default rounding mode takes halves to the even neighbour.
     const double exact = static_cast<double>(ThumbWidth) * height / width;
+    if (exact >= MaxThumbHeight)
+        return MaxThumbHeight;
     return std::max(1, static_cast<int>(std::nearbyint(exact)));
 }
 

@@ -16,6 +16,10 @@ QString TStillVideoBuilder::ImageInputOptions(const QString& image) {
     return options;
 }
 
+QString TStillVideoBuilder::ImageReadOptions(const QString& image) {
+    return QStringLiteral(" -f image2") + ImageInputOptions(image);
+}
+
 QString TStillVideoBuilder::CommandLine(const ConversionSettings& settings, const QString& image,
                                         const QString& audio, const QString& length,
                                         const QString& output, QString& errorText) {

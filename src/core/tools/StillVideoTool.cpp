@@ -16,15 +16,6 @@ QString TStillVideoTool::AudioLengthText(const QString& audio) {
         .trimmed();
 }
 
-bool TStillVideoTool::ReadableImage(const QString& image) {
-    const TMediaInfoLibrary& info = TMediaInfoLibrary::instance();
-    for (const TMediaInfoStream stream : {TMediaInfoStream::Image, TMediaInfoStream::Video}) {
-        if (info.get(image, stream, 0, QStringLiteral("Width")).toInt() > 0)
-            return true;
-    }
-    return false;
-}
-
 std::optional<TToolPlan> TStillVideoTool::Prepare(const ConversionSettings& settings,
                                                   const TStillVideoRequest& request) {
     if (!TToolChecks::Inputs(FPrompt,
@@ -32,11 +23,12 @@ std::optional<TToolPlan> TStillVideoTool::Prepare(const ConversionSettings& sett
                               {request.Image, QStringLiteral("Cannot find the image file.")}},
                              request.OutputName, settings))
         return std::nullopt;
-    // FFmpeg loops an image it cannot decode for ever: "-t" counts written frames.
-    if (!ReadableImage(request.Image)) {
-        TToolChecks::Refuse(FPrompt, QStringLiteral("Cannot read the image file."));
+    // FFmpeg loops an image it cannot decode for ever: "-t" counts written frames, and a frame
+    // that fails to decode is dropped, so the audio's length would never be reached.
+    if (!TToolChecks::ImageDecodes(FPrompt, FContext.FFmpegPath,
+                                   TStillVideoBuilder::ImageReadOptions(request.Image),
+                                   request.Image))
         return std::nullopt;
-    }
     TToolPlan plan =
         TToolPlan::IntoOutputFolder(QStringLiteral("Image+Audio=Video"),
                                     QStringLiteral("Finished creating video from image and audio."),

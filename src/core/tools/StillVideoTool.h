@@ -26,9 +26,6 @@ public:
     // MediaInfo's "HH:MM:SS.mmm" length of an audio file; empty when unknown.
     static QString AudioLengthText(const QString& audio);
 
-    // Whether MediaInfo finds a picture of some size in the file.
-    static bool ReadableImage(const QString& image);
-
     std::optional<TToolPlan> Prepare(const ConversionSettings& settings,
                                      const TStillVideoRequest& request);
 

@@ -1,10 +1,13 @@
 #include "tools/ToolChecks.h"
 
+#include "cmdline/CommandLineText.h"
+#include "platform/ConsoleProcess.h"
 #include "platform/MediaInfoLibrary.h"
 #include "platform/UserPrompt.h"
 #include "tools/ToolCodecFragments.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace brivantor {
 
@@ -49,6 +52,45 @@ bool TToolChecks::Codecs(TUserPrompt& prompt, const ConversionSettings& settings
         return false;
     }
     return true;
+}
+
+bool TToolChecks::DecodableImage(const QString& ffmpegPath, const QString& inputOptions,
+                                 const QString& image) {
+    QString error;
+    if (!TCommandLineText::CanCarryPaths({image}, error))
+        return false;
+    // One frame, decoded and hashed to standard output: a hash row is printed only for a frame
+    // that was decoded.
+    TConsoleProcess ffmpeg;
+    ffmpeg.setProgram(ffmpegPath);
+    ffmpeg.setCommandLine(QStringLiteral(" -nostdin -v error -max_pixels ") +
+                          QString::number(ImagePixelBudget) + inputOptions +
+                          QStringLiteral(" -i ") + TCommandLineText::Quoted(image) +
+                          QStringLiteral(" -an -sn -frames:v 1 -f framemd5 -"));
+    int exitCode = -1;
+    QObject::connect(&ffmpeg, &TConsoleProcess::finished,
+                     [&exitCode](int code) { exitCode = code; });
+    if (!ffmpeg.run())
+        return false;
+    if (!ffmpeg.waitForFinished(ImageCheckMs)) {
+        ffmpeg.kill();
+        ffmpeg.waitForFinished();
+        return false;
+    }
+    static const QRegularExpression hashRow(QStringLiteral("^0,\\s*-?\\d+,"));
+    if (exitCode != 0)
+        return false;
+    for (const QString& line : ffmpeg.consoleOutput()) {
+        if (hashRow.match(line).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool TToolChecks::ImageDecodes(TUserPrompt& prompt, const QString& ffmpegPath,
+                               const QString& inputOptions, const QString& image) {
+    return DecodableImage(ffmpegPath, inputOptions, image) ||
+           Refuse(prompt, QStringLiteral("Cannot read the image file."));
 }
 
 qint64 TToolChecks::DurationMs(const QString& path) {

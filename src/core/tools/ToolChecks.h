@@ -33,6 +33,19 @@ public:
     // A builder's empty line is refused with its `error`, or "Cannot create command line." when
     // it gave none.
     static bool CommandLine(TUserPrompt& prompt, const QString& command, const QString& error);
+    // Whether FFmpeg (`ffmpegPath`) decodes a first frame of `image`, read with `inputOptions`
+    // as the tool's own line reads it, of at most `ImagePixelBudget` pixels. A picture whose
+    // header is sound but whose body is not, or that is too big to decode, passes a look at the
+    // header and then fails every frame of a looped run, which never ends. False as well when
+    // FFmpeg takes longer than `ImageCheckMs`.
+    static bool DecodableImage(const QString& ffmpegPath, const QString& inputOptions,
+                               const QString& image);
+    // "Cannot read the image file." when `DecodableImage` says no.
+    static bool ImageDecodes(TUserPrompt& prompt, const QString& ffmpegPath,
+                             const QString& inputOptions, const QString& image);
+    // 8192 × 8192: a 50-megapixel photograph passes, a 30000 × 30000 claim does not.
+    static constexpr qint64 ImagePixelBudget = 8192LL * 8192;
+    static constexpr int ImageCheckMs = 30000;
     // MediaInfo's general length of a file in milliseconds; 0 when unknown.
     static qint64 DurationMs(const QString& path);
 };

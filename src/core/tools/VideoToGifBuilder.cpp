@@ -32,7 +32,7 @@ QString TVideoToGifBuilder::FramesCommand(const TGifChoices& choices) {
             : QStringLiteral(" -vf scale=") + choices.Width + QLatin1Char(':') + choices.Height;
     return QStringLiteral(" -y -ss ") + TimeText(choices.StartMs) + QStringLiteral(" -i ") +
            Text::Quoted(choices.Source) + scale + QStringLiteral(" -f image2 -r ") +
-           QString::number(FramesPerSecond) + QStringLiteral(" -t ") +
+           QString::number(choices.FramesPerSecond) + QStringLiteral(" -t ") +
            TimeText(choices.DurationMs) + QLatin1Char(' ') +
            Text::Quoted(choices.FrameFolder + QStringLiteral("%05d.png"));
 }
@@ -46,8 +46,8 @@ QString TVideoToGifBuilder::GifCommand(const TGifChoices& choices) {
            Text::Quoted(choices.GifFile);
 }
 
-qint64 TVideoToGifBuilder::FrameCount(int durationMs) {
-    return (static_cast<qint64>(durationMs) * FramesPerSecond + 999) / 1000;
+qint64 TVideoToGifBuilder::FrameCount(int durationMs, int framesPerSecond) {
+    return (static_cast<qint64>(durationMs) * framesPerSecond + 999) / 1000;
 }
 
 bool TVideoToGifBuilder::NameIsPattern(const QString& path) {

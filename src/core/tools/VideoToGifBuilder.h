@@ -18,25 +18,24 @@ struct TGifChoices {
     QString MemoryMB = QStringLiteral("1024");
     // Hundredths of a second between frames, as `convert -delay` takes it.
     QString Delay = QStringLiteral("10");
+    // Frames FFmpeg takes per second of the stretch.
+    int FramesPerSecond = 10;
     int StartMs = 0;
     int DurationMs = 0;
 };
 
-// The two lines of a video-to-GIF run: FFmpeg writes the stretch as numbered PNG frames at 10
-// frames a second, then ImageMagick joins them into an optimised 32-colour GIF. Pure text.
+// The two lines of a video-to-GIF run: FFmpeg writes the stretch as numbered PNG frames at the
+// chosen rate, then ImageMagick joins them into an optimised 32-colour GIF. Pure text.
 class TVideoToGifBuilder {
 public:
-    // Frames FFmpeg takes per second of the stretch.
-    static constexpr int FramesPerSecond = 10;
-
     // Milliseconds as "HH:MM:SS.mmm"; 0 and below give "00:00:00.000".
     static QString TimeText(int milliseconds);
     // The seek stands before the input so FFmpeg jumps to the stretch instead of decoding up to it.
     static QString FramesCommand(const TGifChoices& choices);
     // The frame list follows the delay at once, so the delay applies to every frame read.
     static QString GifCommand(const TGifChoices& choices);
-    // Frames a stretch gives.
-    static qint64 FrameCount(int durationMs);
+    // Frames a stretch gives at `framesPerSecond`.
+    static qint64 FrameCount(int durationMs, int framesPerSecond);
     // Whether ImageMagick would read the name as a pattern ("%d", "[0-3]").
     static bool NameIsPattern(const QString& path);
 };

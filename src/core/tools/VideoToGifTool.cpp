@@ -9,6 +9,7 @@
 #include "tools/ToolChecks.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -32,7 +33,7 @@ void TGifRequest::Load(const TSettingsFile& file) {
     KeepAspect = file.readBool(kSection, QStringLiteral("AR"), false);
     MemoryMB = file.readString(kSection, QStringLiteral("mem"), QStringLiteral("1024"));
     Delay = file.readString(kSection, QStringLiteral("delay"), QStringLiteral("10"));
-    FramesPerSecond = file.readString(kSection, QStringLiteral("fps2"), QStringLiteral("5"));
+    FramesPerSecond = file.readString(kSection, QStringLiteral("fps2"), QStringLiteral("10"));
 }
 
 void TGifRequest::Save(TSettingsFile& file) const {
@@ -50,6 +51,13 @@ int TVideoToGifTool::SourceDurationMs(const QString& path) {
     if (IsStringNumeric(count) && count != QLatin1String("0"))
         return wholeMs(info.get(path, TMediaInfoStream::Video, 0, QStringLiteral("Duration")));
     return wholeMs(info.get(path, TMediaInfoStream::General, 0, QStringLiteral("Duration")));
+}
+
+bool TVideoToGifTool::ReadableSource(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    return SourceDurationMs(path) > 0;
 }
 
 QString TVideoToGifTool::ProposedDestination(const QString& source) {
@@ -73,8 +81,13 @@ std::optional<TToolPlan> TVideoToGifTool::Prepare(const TGifRequest& request) {
         return std::nullopt;
     }
     if (!TToolChecks::FileExists(FPrompt, request.Source,
-                                 QStringLiteral("Cannot find source file.")) ||
-        !CheckFields(request))
+                                 QStringLiteral("Cannot find source file.")))
+        return std::nullopt;
+    if (!ReadableSource(request.Source)) {
+        TToolChecks::Refuse(FPrompt, QStringLiteral("Cannot read the video file."));
+        return std::nullopt;
+    }
+    if (!CheckFields(request))
         return std::nullopt;
     QString pathError;
     if (!TCommandLineText::CanCarryPaths({request.Source, request.Destination, FContext.TempFolder},
@@ -86,6 +99,8 @@ std::optional<TToolPlan> TVideoToGifTool::Prepare(const TGifRequest& request) {
     if (replacing && !ConfirmOverwrite(request.Destination))
         return std::nullopt;
     WarnAboutMemory(request);
+    if (!MakeDestinationFolder(request.Destination))
+        return std::nullopt;
     const QString runFolder = MakeRunFolder();
     if (runFolder.isEmpty()) {
         TToolChecks::Refuse(FPrompt, QStringLiteral("Cannot create temp folder."));
@@ -104,6 +119,7 @@ std::optional<TToolPlan> TVideoToGifTool::Prepare(const TGifRequest& request) {
     choices.KeepAspect = request.KeepAspect;
     choices.MemoryMB = request.MemoryMB;
     choices.Delay = request.Delay;
+    choices.FramesPerSecond = request.FramesPerSecond.toInt();
     choices.StartMs = request.StartMs;
     choices.DurationMs = request.EndMs - request.StartMs;
 
@@ -123,20 +139,44 @@ std::optional<TToolPlan> TVideoToGifTool::Prepare(const TGifRequest& request) {
     return plan;
 }
 
-// The fields go onto the lines as typed, so each must be a plain number.
+// The fields go onto the lines as typed, so each must be a plain number; the sizes and the rate
+// must also be ones the tools can make, and keep the memory estimate far from overflowing.
 bool TVideoToGifTool::CheckFields(const TGifRequest& request) {
-    const bool numbers =
-        IsStringNumeric(request.Width) && request.Width.toInt() > 0 &&
-        (request.KeepAspect || (IsStringNumeric(request.Height) && request.Height.toInt() > 0)) &&
-        IsStringNumeric(request.MemoryMB) && IsStringNumeric(request.Delay);
+    const bool numbers = IsStringNumeric(request.Width) &&
+                         (request.KeepAspect || IsStringNumeric(request.Height)) &&
+                         IsStringNumeric(request.MemoryMB) && IsStringNumeric(request.Delay);
     if (!numbers)
         return TToolChecks::Refuse(
             FPrompt, QStringLiteral("Width, height, memory and delay must be whole numbers."));
+    // A number too big for an int reads as 0. The height kept from the source's aspect is
+    // unknown (0) for a source without a picture size; FFmpeg then works it out itself.
+    const auto withinSide = [](int side) { return side > 0 && side <= MaxFrameSide; };
+    const bool sized = withinSide(request.Width.toInt()) &&
+                       (request.KeepAspect ? FrameHeight(request) <= MaxFrameSide
+                                           : withinSide(FrameHeight(request)));
+    if (!sized)
+        return TToolChecks::Refuse(FPrompt, QStringLiteral("Width and height must be from 1 to "
+                                                           "%1 pixels.")
+                                                .arg(MaxFrameSide));
+    const int rate = request.FramesPerSecond.toInt();
+    if (!IsStringNumeric(request.FramesPerSecond) || rate < 1 || rate > MaxFramesPerSecond)
+        return TToolChecks::Refuse(FPrompt,
+                                   QStringLiteral("Frames per second must be a whole number from 1 "
+                                                  "to %1.")
+                                       .arg(MaxFramesPerSecond));
     if (request.EndMs - request.StartMs <= 0)
         return TToolChecks::Refuse(
             FPrompt, QStringLiteral("The selected part of the video is empty: move the end "
                                     "slider past the start."));
     return true;
+}
+
+// A destination in a folder that does not exist yet gets it, as the other tools' output folder.
+bool TVideoToGifTool::MakeDestinationFolder(const QString& destination) {
+    if (FContext.PrintOnly || QDir().mkpath(QFileInfo(destination).absolutePath()))
+        return true;
+    return TToolChecks::Refuse(FPrompt, QStringLiteral("Cannot create the folder of ") +
+                                            destination + QLatin1Char('.'));
 }
 
 bool TVideoToGifTool::ConfirmOverwrite(const QString& destination) {
@@ -146,8 +186,9 @@ bool TVideoToGifTool::ConfirmOverwrite(const QString& destination) {
 
 void TVideoToGifTool::WarnAboutMemory(const TGifRequest& request) {
     const qint64 pixels = static_cast<qint64>(request.Width.toInt()) * FrameHeight(request);
-    const qint64 needed =
-        TVideoToGifBuilder::FrameCount(request.EndMs - request.StartMs) * pixels * BytesPerPixel;
+    const qint64 needed = TVideoToGifBuilder::FrameCount(request.EndMs - request.StartMs,
+                                                         request.FramesPerSecond.toInt()) *
+                          pixels * BytesPerPixel;
     if (needed <= PolicyMemoryBytes)
         return;
     FPrompt.message(

@@ -21,7 +21,8 @@ struct TGifRequest {
     QString MemoryMB = QStringLiteral("1024");
     // Hundredths of a second between frames; 10 plays the 10 frames a second at real speed.
     QString Delay = QStringLiteral("10");
-    QString FramesPerSecond = QStringLiteral("5");
+    // Frames taken per second of the stretch; 10 matches the default delay.
+    QString FramesPerSecond = QStringLiteral("10");
     int StartMs = 0;
     int EndMs = 0;
 
@@ -37,6 +38,11 @@ public:
     static constexpr qint64 PolicyMemoryBytes = 256LL * 1024 * 1024;
     // Bytes ImageMagick holds per pixel of a frame (16-bit RGBA).
     static constexpr qint64 BytesPerPixel = 8;
+    // The largest width or height taken: any pair up to it passes FFmpeg's picture size check
+    // ((width + 128) × (height + 128) below 2^28) and GIF's 16-bit sizes.
+    static constexpr int MaxFrameSide = 16000;
+    // GIF delays count hundredths of a second: more frames than that cannot be shown.
+    static constexpr int MaxFramesPerSecond = 100;
 
     TVideoToGifTool(const TToolContext& context, TUserPrompt& prompt)
         : FContext(context), FPrompt(prompt) {}
@@ -44,6 +50,8 @@ public:
     // The length of a video in milliseconds: its video stream's, else the whole file's; 0 when
     // unknown.
     static int SourceDurationMs(const QString& path);
+    // Whether the source is a non-empty file we may read, whose length MediaInfo finds.
+    static bool ReadableSource(const QString& path);
     // The destination proposed for a source: the same name ending in ".gif".
     static QString ProposedDestination(const QString& source);
     // The frame height the GIF gets (from the source's aspect when it is kept); 0 when unknown.
@@ -55,6 +63,7 @@ public:
 
 private:
     bool CheckFields(const TGifRequest& request);
+    bool MakeDestinationFolder(const QString& destination);
     bool ConfirmOverwrite(const QString& destination);
     void WarnAboutMemory(const TGifRequest& request);
     QString MakeRunFolder();

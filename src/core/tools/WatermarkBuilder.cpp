@@ -2,6 +2,7 @@
 
 #include "cmdline/CommandLineText.h"
 #include "settings/ConversionSettings.h"
+#include "tools/StillVideoBuilder.h"
 #include "tools/ToolCodecFragments.h"
 
 namespace brivantor {
@@ -48,6 +49,14 @@ QString TWatermarkBuilder::FilterArgument(const ConversionSettings& settings, in
     return QStringLiteral("-filter_complex ") + scale + PositionExpression(position, x, y) + kQuote;
 }
 
+QString TWatermarkBuilder::ImageInputOptions(const QString& image) {
+    // "-pattern_type" belongs to the image sequence reader alone: FFmpeg refuses it when its
+    // probe picks another reader, so that reader is named.
+    if (!TCommandLineText::FileName(image).contains(QLatin1Char('%')))
+        return {};
+    return TStillVideoBuilder::ImageReadOptions(image);
+}
+
 QString TWatermarkBuilder::CommandLine(const ConversionSettings& settings, const QString& video,
                                        const QString& image, int position, const QString& x,
                                        const QString& y, const QString& output,
@@ -58,11 +67,12 @@ QString TWatermarkBuilder::CommandLine(const ConversionSettings& settings, const
     const QString videoPart = TToolCodecFragments::Video(settings, false, errorText);
     if (videoPart.isEmpty())
         return {};
-    return QStringLiteral(" -y -threads 0 -i ") + Text::Quoted(video) + QStringLiteral(" -i ") +
-           Text::Quoted(image) + QLatin1Char(' ') + settings.CustomFFmpegCommand +
-           QLatin1Char(' ') + FilterArgument(settings, position, x, y) + QLatin1Char(' ') +
-           videoPart + TToolCodecFragments::Format(settings) +
-           TToolCodecFragments::Audio(settings) + QLatin1Char(' ') + Text::Quoted(output);
+    return QStringLiteral(" -y -threads 0 -i ") + Text::Quoted(video) + ImageInputOptions(image) +
+           QStringLiteral(" -i ") + Text::Quoted(image) + QLatin1Char(' ') +
+           settings.CustomFFmpegCommand + QLatin1Char(' ') +
+           FilterArgument(settings, position, x, y) + QLatin1Char(' ') + videoPart +
+           TToolCodecFragments::Format(settings) + TToolCodecFragments::Audio(settings) +
+           QLatin1Char(' ') + Text::Quoted(output);
 }
 
 } // namespace brivantor

@@ -21,6 +21,10 @@ public:
     // then the overlay.
     static QString FilterArgument(const ConversionSettings& settings, int position,
                                   const QString& x, const QString& y);
+    // The options the image input needs before its "-i": none for a plain name, which FFmpeg
+    // reads by its content; a name with a "%" is read as the one file it names, not as a
+    // frame-number pattern.
+    static QString ImageInputOptions(const QString& image);
     // The whole line; empty, with `errorText` set, when the settings cannot make one.
     static QString CommandLine(const ConversionSettings& settings, const QString& video,
                                const QString& image, int position, const QString& x,

@@ -32,6 +32,10 @@ std::optional<TToolPlan> TWatermarkTool::Prepare(const ConversionSettings& setti
                                                     "position needs whole numbers for X and Y."));
         return std::nullopt;
     }
+    if (!TToolChecks::ImageDecodes(FPrompt, FContext.FFmpegPath,
+                                   TWatermarkBuilder::ImageInputOptions(request.Image),
+                                   request.Image))
+        return std::nullopt;
     TToolPlan plan = TToolPlan::IntoOutputFolder(
         QStringLiteral("Watermark"), QStringLiteral("Finished adding watermark."),
         request.OutputName, TToolCodecFragments::Extension(settings), settings.OutputFolder,

@@ -20,8 +20,9 @@ TImageAudiotoVideoForm::TImageAudiotoVideoForm(TAppCore& core, TUserPrompt& prom
     FAudio = AddPathField(QStringLiteral("Audio file:"),
                           QStringLiteral("Audio Files (*.mp3 *.wav *.aac *.m4a *.m4b *.ac3 *.ogg "
                                          "*.flac *.mp2 *.opus *.spx)"));
-    FImage = AddPathField(QStringLiteral("Image file:"),
-                          QStringLiteral("Image Files (*.jpeg *.jpg *.bmp *.gif *.png)"));
+    FImage = AddPathField(
+        QStringLiteral("Image file:"),
+        QStringLiteral("Image Files (*.jpeg *.jpg *.bmp *.gif *.png *.webp *.tif *.tiff)"));
     FName = new QLineEdit(this);
     form()->addRow(QStringLiteral("Output name:"), FName);
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppCore.h"
 #include "settings/SettingsFile.h"
+#include "tools/ToolChecks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -69,15 +70,21 @@ TVideoToGifForm::TVideoToGifForm(TAppCore& core, TUserPrompt& prompt, QWidget* m
 void TVideoToGifForm::SourceChosen() {
     setWindowTitle(QStringLiteral("Reading file duration..."));
     setEnabled(false);
-    const int duration = TVideoToGifTool::SourceDurationMs(FSource->text());
+    const bool readable = TVideoToGifTool::ReadableSource(FSource->text());
+    const int duration = readable ? TVideoToGifTool::SourceDurationMs(FSource->text()) : 0;
     FStartSlider->setRange(0, duration);
     FEndSlider->setRange(0, duration);
     FStartSlider->setValue(0);
     FEndSlider->setValue(duration);
     SlidersMoved(false);
-    FDestination->setText(TVideoToGifTool::ProposedDestination(FSource->text()));
     setWindowTitle(QStringLiteral("Video to GIF"));
     setEnabled(true);
+    if (!readable) {
+        FSource->clear();
+        TToolChecks::Refuse(prompt(), QStringLiteral("Cannot read the video file."));
+        return;
+    }
+    FDestination->setText(TVideoToGifTool::ProposedDestination(FSource->text()));
 }
 
 void TVideoToGifForm::SlidersMoved(bool startMoved) {

@@ -20,7 +20,8 @@ public:
     QSlider* endSlider() const { return FEndSlider; }
     // The request as the fields hold it.
     TGifRequest Request() const;
-    // A source was chosen: its length and the proposed destination.
+    // A source was chosen: its length and the proposed destination; a source that cannot be
+    // read is refused at once and the field emptied.
     void SourceChosen();
 
 protected:

@@ -22,8 +22,9 @@ TWatermarkForm::TWatermarkForm(TAppCore& core, TUserPrompt& prompt, TSettingsSto
     FVideo = AddPathField(QStringLiteral("Video file:"),
                           QStringLiteral("Video Files (*.flv *.m2v *.avi *.mkv *.mpeg *.mpg *.mov "
                                          "*.wmv *.mp4 *.m4v *.dat *.vob *.rmvb *.mts *.mxf)"));
-    FImage = AddPathField(QStringLiteral("Image file:"),
-                          QStringLiteral("Image Files (*.jpeg *.jpg *.bmp *.gif *.png)"));
+    FImage = AddPathField(
+        QStringLiteral("Image file:"),
+        QStringLiteral("Image Files (*.jpeg *.jpg *.bmp *.gif *.png *.webp *.tif *.tiff)"));
     FName = new QLineEdit(this);
     form()->addRow(QStringLiteral("Output name:"), FName);
     FPosition = new QComboBox(this);
