@@ -1,6 +1,7 @@
 // The rip jobs "Add to DVD jobs list" builds: their lines as the tools receive them (split into
 // arguments), their steps, names and refusals. Nothing is run here; DVDRipRunTest runs them.
 #include "DVDJobFixture.h"
+#include "dvd/DVDIdentifyParser.h"
 #include "dvd/DVDJob.h"
 #include "log/AppLog.h"
 #include "platform/ArgumentLine.h"
@@ -154,6 +155,57 @@ TEST_F(DVDJobBuilderTest, AnEndChapterBeforeTheStartIsRefused) {
     EXPECT_EQ(add(), nullptr);
     EXPECT_EQ(prompt.messages,
               QStringList{QStringLiteral("The end chapter cannot come before the start chapter.")});
+}
+
+// The test disc's captured title 1 as a hostile disc would print it: a language of ": " and
+// chapter starts that do not rise. The id stays one number after "-aid"; a range whose end does
+// not lie after its start is refused instead of losing its end position.
+TEST_F(DVDJobBuilderTest, HostileDiscTextsGiveSingleIdsAndRangesWithAnEnd) {
+    QString text = readTextFile(testDataFile(QStringLiteral("dvd/identify-title1.txt")));
+    ASSERT_TRUE(text.contains(QStringLiteral("language: en aid: 128.")));
+    ASSERT_TRUE(text.contains(QStringLiteral("CHAPTERS: 00:00:00.000,00:00:01.000,00:00:02.000,")));
+    text.replace(QStringLiteral("language: en aid: 128."),
+                 QStringLiteral("language: :  aid: 128."));
+    text.replace(QStringLiteral("CHAPTERS: 00:00:00.000,00:00:01.000,00:00:02.000,"),
+                 QStringLiteral("CHAPTERS: 00:00:00.000,00:00:02.000,00:00:01.000,"));
+    title = TTitle();
+    ParseDVDTitleInfo(text.split(QLatin1Char('\n')), 1, title);
+    const TDVDJob* whole = add();
+    ASSERT_NE(whole, nullptr) << prompt.messages.join(QLatin1Char('\n')).toStdString();
+    const std::vector<std::string> plain = arguments(whole->CMDs.at(0));
+    EXPECT_EQ(valueOf(whole->CMDs.at(0), QStringLiteral("-aid")), QStringLiteral("128"));
+
+    // Chapter 1 runs from 0 to 2 s; chapter 2 from 2 s back to 1 s.
+    choices.StartChapter = 0;
+    choices.EndChapter = 0;
+    const TDVDJob* first = add();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(valueOf(first->CMDs.at(0), QStringLiteral("-endpos")), QStringLiteral("2"));
+    EXPECT_EQ(arguments(first->CMDs.at(0)).size(), plain.size() + 4);
+    choices.StartChapter = 1;
+    choices.EndChapter = 1;
+    EXPECT_EQ(add(), nullptr);
+    EXPECT_EQ(prompt.messages.value(prompt.messages.size() - 1),
+              QStringLiteral("The disc gives the chosen chapters no length: their start times "
+                             "cannot be read or do not rise."));
+    title.Chapters[1] = QStringLiteral("00:00:nan");
+    choices.StartChapter = 0;
+    choices.EndChapter = 0;
+    EXPECT_EQ(add(), nullptr);
+
+    // An id that is not a number never reaches the line.
+    title.Chapters[1] = QStringLiteral("00:00:01.000");
+    title.AudioStreams[0].ID = QStringLiteral("aid");
+    title.SubtitleStreams[0].ID = QStringLiteral("-vf");
+    EXPECT_EQ(add(), nullptr);
+    EXPECT_EQ(prompt.messages.value(prompt.messages.size() - 1),
+              QStringLiteral("The disc gives the audio track the id \"aid\", which is not a "
+                             "number."));
+    choices.DisableAudio = true;
+    EXPECT_EQ(add(), nullptr);
+    EXPECT_EQ(prompt.messages.value(prompt.messages.size() - 1),
+              QStringLiteral("The disc gives the subtitle track the id \"-vf\", which is not a "
+                             "number."));
 }
 
 TEST_F(DVDJobBuilderTest, StepsOfEachChainInOrder) {

@@ -135,6 +135,38 @@ TEST(DvdParserTest, AShortStreamLineIsPassedOverAndNamed) {
     EXPECT_EQ(title.DurationStr, QStringLiteral("3.000"));
 }
 
+// The test disc's title 1 as a hostile disc would print it: the language bytes of a stream are
+// printed raw, so they may hold ":" and look like the parts around them. Ids are read from the
+// line's fixed end and are digits; a line whose id is anything else is unreadable.
+TEST(DvdParserTest, LanguageBytesNeverBecomeTheId) {
+    QStringList lines = captured(QStringLiteral("identify-title1.txt"));
+    const auto replace = [&](const QString& from, const QString& to) {
+        const qsizetype at = lines.indexOf(from);
+        ASSERT_GE(at, 0) << from.toStdString();
+        lines[at] = to;
+    };
+    replace(QStringLiteral("audio stream: 0 format: ac3 (mono) language: en aid: 128."),
+            QStringLiteral("audio stream: 0 format: ac3 (mono) language: :  aid: 128."));
+    replace(QStringLiteral("audio stream: 1 format: ac3 (mono) language: de aid: 129."),
+            QStringLiteral("audio stream: 1 format: ac3 (mono) language: 1. aid: 129."));
+    replace(QStringLiteral("subtitle ( sid ): 0 language: en"),
+            QStringLiteral("subtitle ( sid ): 0 language: : "));
+    lines << QStringLiteral("audio stream: 2 format: ac3 (mono) language: en aid: -x.")
+          << QStringLiteral("audio stream: 3 format: ac3 (mono) language: en aid: 1 2.")
+          << QStringLiteral("audio stream: 4 format: ac3 (mono) language: en aid: 1234567890.")
+          << QStringLiteral("subtitle ( sid ): -1 language: en");
+    TTitle title;
+    const QString error = ParseDVDTitleInfo(lines, 1, title);
+    EXPECT_EQ(audioOf(title), (QStringList{QStringLiteral("128|AC3 (MONO), :"),
+                                           QStringLiteral("129|AC3 (MONO), 1.")}));
+    EXPECT_EQ(subtitlesOf(title), QStringList{QStringLiteral("0|:")});
+    EXPECT_TRUE(error.contains(QStringLiteral("aid: -x."))) << error.toStdString();
+
+    EXPECT_TRUE(IsDVDStreamId(QStringLiteral("128")));
+    for (const char* refused : {"", "aid", "-1", "1 2", "12\t", "１２", "1234567890"})
+        EXPECT_FALSE(IsDVDStreamId(QString::fromUtf8(refused))) << refused;
+}
+
 struct TDurationCase {
     const char* durationStr;
     int seconds;

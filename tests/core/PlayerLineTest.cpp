@@ -2,6 +2,7 @@
 // captured from MPlayer 1.5.
 #include "ArgvMatch.h"
 #include "player/PlayerCommandLine.h"
+#include "player/PlayerOutputReader.h"
 #include "player/PlayerStatusParser.h"
 #include "sources/FileInfoItem.h"
 
@@ -230,4 +231,60 @@ TEST(PlayerLineTest, AnswersAndFontCache) {
     EXPECT_FALSE(Parser::IsFontCacheLine(QStringLiteral(" Scanning dir")));
     EXPECT_EQ(Parser::StripTerminalCodes(QStringLiteral("V:   0.0 \x1b[J")),
               QStringLiteral("V:   0.0 "));
+}
+
+// 2^31 seconds and more, NaN and infinities would overflow the conversion to whole seconds.
+TEST(PlayerLineTest, AnswerPositionsOutsideTheRangeAreRefused) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"ANS_time_pos=2147483647.9", 2147483647}, {"ANS_time_pos=2147483648", std::nullopt},
+        {"ANS_time_pos=1e300", std::nullopt},      {"ANS_time_pos=nan", std::nullopt},
+        {"ANS_time_pos=-nan", std::nullopt},       {"ANS_time_pos=inf", std::nullopt},
+        {"ANS_time_pos=-0.5", std::nullopt},       {"ANS_time_pos=0.4", 0},
+    };
+    for (const auto& [line, position] : cases)
+        EXPECT_EQ(Parser::AnswerPosition(QString::fromLatin1(line)), position) << line;
+    EXPECT_EQ(Parser::GetPlayerPosition(QStringLiteral("A: 99999999999.0 V: 99999999999.0 A-V: 0")),
+              std::nullopt);
+}
+
+// MPlayer prints tags raw between "Clip info:" and "ID_CLIP_INFO_N=" (real output for a title
+// tag of three lines); what a tag holds is never read as an answer, a status or a font scan.
+TEST(PlayerLineTest, TagLinesInTheClipInfoBlockChangeNothing) {
+    using Kind = TPlayerOutputReader::TLine;
+    TPlayerOutputReader reader;
+    reader.StartRun();
+    const std::pair<const char*, Kind> run[] = {
+        {"Selected video codec: [ffodivx] vfm: ffmpeg (FFmpeg MPEG-4)", Kind::Other},
+        {"Clip info:", Kind::ClipInfo},
+        {" Title: x", Kind::ClipInfo},
+        {"ANS_time_pos=1e300", Kind::ClipInfo},
+        {"A:   5.3 V:   5.3 A-V:  0.000 ct:  0.000", Kind::ClipInfo},
+        {"Scanning dir /usr/share/fonts", Kind::ClipInfo},
+        {"ID_CLIP_INFO_NAME0=Title", Kind::ClipInfo},
+        {"ID_CLIP_INFO_VALUE0=x", Kind::ClipInfo},
+        {"ANS_time_pos=7", Kind::ClipInfo},
+        {"V:   9.0   0/  0 ??% ??% ??,?% 0 0 ", Kind::ClipInfo},
+        {"ID_CLIP_INFO_N=1", Kind::ClipInfo},
+        {"Starting playback...", Kind::Other},
+    };
+    for (const auto& [text, kind] : run)
+        EXPECT_EQ(reader.Read(QString::fromLatin1(text)), kind) << text;
+    EXPECT_EQ(reader.Progress(), 0);
+    EXPECT_FALSE(reader.Played());
+    EXPECT_EQ(reader.LastOutput(), QStringLiteral("Starting playback..."));
+
+    // After the block MPlayer's own lines count again.
+    EXPECT_EQ(reader.Read(QStringLiteral("A:   1.0 V:   1.0 A-V:  0.006 ct: -0.000 \x1b[J")),
+              Kind::Status);
+    EXPECT_EQ(reader.Progress(), 1);
+    EXPECT_TRUE(reader.Played());
+    EXPECT_EQ(reader.Read(QStringLiteral("ANS_time_pos=3.040000")), Kind::Answer);
+    EXPECT_EQ(reader.AnswerName(), QStringLiteral("time_pos"));
+    EXPECT_EQ(reader.Progress(), 3);
+    EXPECT_EQ(reader.Read(QStringLiteral("Scanning file /a.ttf")), Kind::FontCache);
+    EXPECT_EQ(reader.Read(QString()), Kind::Other);
+    EXPECT_EQ(reader.LastOutput(), QStringLiteral("N/A"));
+    reader.StartRun();
+    EXPECT_EQ(reader.Progress(), 0);
+    EXPECT_FALSE(reader.Played());
 }

@@ -225,6 +225,42 @@ TEST_F(PlayerRunTest, FilesThatCannotPlayAreReportedOnce) {
     EXPECT_FALSE(player->MplayerConsoleOutput().filter(QStringLiteral("failed")).isEmpty());
 }
 
+// A title tag holding an answer and a status line, in a file MPlayer opens (its tags are read and
+// printed) but cannot play: no decoder for the sound's codec tag.
+TEST_F(PlayerRunTest, TagsNeitherMoveThePositionNorMakeAFilePlayed) {
+    const QString title = QStringLiteral(
+        "x\nANS_time_pos=1e300\nA:   5.3 V:   5.3 A-V:  0.000 ct:  0.000\nANS_time_pos=7");
+    const QString tagged = test::makeMedia(
+        folder.filePath(QStringLiteral("tagged.mov")),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("sine=duration=1"), QStringLiteral("-metadata"),
+         QStringLiteral("title=") + title, QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")});
+    QFile file(tagged);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_TRUE(bytes.contains("sowt"));
+    const QString unplayable = folder.filePath(QStringLiteral("unplayable.mov"));
+    QFile out(unplayable);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.replace("sowt", "ZZZZ"));
+    out.close();
+
+    auto player = makePlayer(optionsFor(unplayable, 1));
+    player->setKeepMplayerOutput(true);
+    QSignalSpy failed(player.get(), &TPlayer::playFailed);
+    QSignalSpy answers(player.get(), &TPlayer::answerReceived);
+    QSignalSpy ended(player.get(), &TPlayer::ended);
+    ASSERT_TRUE(player->StartPlaying());
+    ASSERT_TRUE(ended.wait(10000));
+    // MPlayer did print the tag's lines.
+    ASSERT_TRUE(player->MplayerConsoleOutput().contains(QStringLiteral("ANS_time_pos=7")));
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_EQ(player->MplayerProgress(), 0);
+    EXPECT_NE(player->MplayerStatus(), TPlayerStatus::psFontCache);
+}
+
 // A stand-in that never reads its input, as MPlayer does while it blocks on a stream.
 TEST_F(PlayerRunTest, AStuckMPlayerIsGoneSoonAfterStop) {
     const QString stuck = test::writeTextFile(folder.filePath(QStringLiteral("mplayer")),

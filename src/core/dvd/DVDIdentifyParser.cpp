@@ -2,6 +2,7 @@
 
 #include "app/TimeHelpers.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace brivantor {
@@ -38,25 +39,38 @@ bool hasChapters(const QStringList& lines, int titleIndex) {
 }
 
 // "audio stream: 0 format: ac3 (mono) language: en aid: 128." gives "AC3 (MONO), EN" and "128".
-// Only ":" separates the parts; a line of fewer than five cannot be read.
+// The language is two bytes of the disc printed raw, so it may hold ":" or anything else: the id
+// is read from the line's fixed end (" aid: N."), the language between the last "language:" and
+// it, and the format between "format:" and the language. A line without that end is unreadable.
 bool readAudioStream(const QString& line, TTitle& title) {
-    const QStringList parts = line.split(QLatin1Char(':'));
-    if (parts.size() < 5)
+    static const QRegularExpression trailingId(QStringLiteral("\\baid: *(\\d+)\\.$"));
+    const QRegularExpressionMatch id = trailingId.match(line);
+    if (!id.hasMatch() || !IsDVDStreamId(id.captured(1)))
         return false;
-    const QString format = removed(parts.at(2), QStringLiteral("language")).trimmed();
-    const QString language = removed(parts.at(3), QStringLiteral("aid")).trimmed();
-    title.AudioStreams.append({(format + QStringLiteral(", ") + language).toUpper().trimmed(),
-                               removed(parts.at(4), QStringLiteral(".")).trimmed()});
+    const QString head = line.left(id.capturedStart());
+    const QString formatMarker = QStringLiteral("format:");
+    const QString languageMarker = QStringLiteral("language:");
+    const qsizetype language = head.lastIndexOf(languageMarker);
+    const qsizetype format = head.indexOf(formatMarker);
+    if (language < 0 || format < 0 || format > language)
+        return false;
+    const qsizetype formatStart = format + formatMarker.size();
+    const QString formatText = head.mid(formatStart, language - formatStart).trimmed();
+    const QString languageText = head.mid(language + languageMarker.size()).trimmed();
+    title.AudioStreams.append(
+        {(formatText + QStringLiteral(", ") + languageText).toUpper().trimmed(), id.captured(1)});
     return true;
 }
 
-// "subtitle ( sid ): 0 language: en" gives "EN" and "0"; fewer than three parts cannot be read.
+// "subtitle ( sid ): 0 language: en" gives "EN" and "0". The id is the number MPlayer prints
+// after the marker; the language (raw bytes of the disc) is the rest of the line.
 bool readSubtitleStream(const QString& line, TTitle& title) {
-    const QStringList parts = line.split(QLatin1Char(':'));
-    if (parts.size() < 3)
+    static const QRegularExpression stream(
+        QStringLiteral("^subtitle \\( sid \\): *(\\d+) +language:(.*)$"));
+    const QRegularExpressionMatch match = stream.match(line);
+    if (!match.hasMatch() || !IsDVDStreamId(match.captured(1)))
         return false;
-    title.SubtitleStreams.append({parts.at(2).toUpper().trimmed(),
-                                  removed(parts.at(1), QStringLiteral("language")).trimmed()});
+    title.SubtitleStreams.append({match.captured(2).toUpper().trimmed(), match.captured(1)});
     return true;
 }
 
@@ -122,6 +136,14 @@ QString ParseDVDTitleInfo(const QStringList& lines, int titleIndex, TTitle& titl
         title.Chapters << QStringLiteral("00:00:00.000");
     title.ChapterDurations = ChapterLengths(title.Chapters, title.DurationInt());
     return error;
+}
+
+bool IsDVDStreamId(const QString& text) {
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar character) {
+        return character >= QLatin1Char('0') && character <= QLatin1Char('9');
+    });
 }
 
 QList<int> ChapterLengths(const QStringList& chapters, int titleSeconds) {

@@ -5,6 +5,7 @@
 #include "cmdline/CommandLineText.h"
 #include "cmdline/MencoderFragments.h"
 #include "cmdline/MencoderLimits.h"
+#include "dvd/DVDIdentifyParser.h"
 #include "dvd/DVDRipCommand.h"
 #include "dvd/DVDRipperTab.h"
 #include "dvd/DVDTitle.h"
@@ -19,6 +20,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -30,20 +32,16 @@ using Text = TCommandLineText;
 
 const QString kError = QStringLiteral("Error");
 
-// Seconds from the start of the title of a chapter start "HH:MM:SS.mmm"; -1 when unreadable.
+// Seconds from the start of the title of a chapter start "HH:MM:SS.mmm"; -1 when it is not such
+// a time (the text comes from the disc).
 double chapterSeconds(const QString& start) {
-    const QStringList parts = start.trimmed().split(QLatin1Char(':'));
-    if (parts.size() != 3)
+    static const QRegularExpression time(
+        QStringLiteral("^(\\d{1,6}):(\\d{1,2}):(\\d{1,2}(?:\\.\\d{1,3})?)$"));
+    const QRegularExpressionMatch match = time.match(start.trimmed());
+    if (!match.hasMatch())
         return -1;
-    bool hoursOk = false;
-    bool minutesOk = false;
-    bool secondsOk = false;
-    const int hours = parts.at(0).toInt(&hoursOk);
-    const int minutes = parts.at(1).toInt(&minutesOk);
-    const double seconds = parts.at(2).toDouble(&secondsOk);
-    if (!hoursOk || !minutesOk || !secondsOk)
-        return -1;
-    return hours * 3600.0 + minutes * 60.0 + seconds;
+    return match.captured(1).toInt() * 3600.0 + match.captured(2).toInt() * 60.0 +
+           match.captured(3).toDouble();
 }
 
 double titleSeconds(const TTitle& title) {
@@ -116,11 +114,13 @@ std::optional<TDVDRange> TDVDJobBuilder::RangeOf(const TDVDJobChoices& choices) 
         return range;
     if (end < start || start >= count)
         return std::nullopt;
+    // The starts come from the disc: one that cannot be read, or an end that does not lie after
+    // the start, would leave MEncoder no end position and rip to the end of the title.
     const double from = chapterSeconds(title.Chapters.at(start));
     const bool toTheEnd = end >= count - 1;
     const double to = toTheEnd ? range.Duration : chapterSeconds(title.Chapters.at(end + 1));
-    if (from < 0 || to < 0)
-        return range;
+    if (from < 0 || to < 0 || (!toTheEnd && to <= from))
+        return std::nullopt;
     range.StartChapter = start + 1;
     range.Seconds = toTheEnd ? 0 : to - from;
     range.Duration = qMax(0.0, to - from);
@@ -144,7 +144,11 @@ TDVDJobBuilder::DVDAddtoBatchBtnClick(ConversionSettings& settings, const TDVDJo
         return nullptr;
     const std::optional<TDVDRange> range = RangeOf(choices);
     if (!range) {
-        message(QStringLiteral("The end chapter cannot come before the start chapter."));
+        if (choices.EndChapter >= 0 && choices.EndChapter < choices.StartChapter)
+            message(QStringLiteral("The end chapter cannot come before the start chapter."));
+        else
+            message(QStringLiteral("The disc gives the chosen chapters no length: their start "
+                                   "times cannot be read or do not rise."));
         return nullptr;
     }
     if (!CheckOutputName(settings, choices))
@@ -182,6 +186,16 @@ bool TDVDJobBuilder::Validate(ConversionSettings& settings, const TDVDJobChoices
         return message(QStringLiteral("Please select a title."));
     if (choices.OutputName.trimmed().isEmpty())
         return message(QStringLiteral("Please enter a valid output file name."));
+    const TAudioStream* audioStream = chosenAudio(choices);
+    if (audioStream != nullptr && !IsDVDStreamId(audioStream->ID))
+        return message(QStringLiteral("The disc gives the audio track the id \"%1\", which is "
+                                      "not a number.")
+                           .arg(audioStream->ID));
+    const QString subtitle = chosenSubtitleID(choices);
+    if (!subtitle.isEmpty() && !IsDVDStreamId(subtitle))
+        return message(QStringLiteral("The disc gives the subtitle track the id \"%1\", which "
+                                      "is not a number.")
+                           .arg(subtitle));
     return true;
 }
 

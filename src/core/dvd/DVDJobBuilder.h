@@ -61,7 +61,9 @@ public:
 
     // Whether the job writes an audio stream: a track is chosen, and audio is not disabled.
     static bool WithAudio(const TDVDJobChoices& choices);
-    // The chapters of the choices as a range; none when the end lies before the start.
+    // The chapters of the choices as a range; none when the end chapter lies before the start
+    // chapter, or when the disc's start times give the range no length (unreadable, or an end
+    // not after the start).
     static std::optional<TDVDRange> RangeOf(const TDVDJobChoices& choices);
     // The output's name without its folder and extension: the typed name, less an extension
     // of a media file the user typed ("movie.avi"); other dots stay ("The.Movie.2010").

@@ -3,6 +3,7 @@
 #include "cmdline/CommandLineText.h"
 #include "cmdline/EvenFrame.h"
 #include "cmdline/MencoderFragments.h"
+#include "dvd/DVDIdentifyParser.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 
@@ -45,17 +46,17 @@ TVideoParts videoParts(const ConversionSettings& settings, int cores) {
                 ? head + QStringLiteral(" -ovc x264 -x264encopts crf=") +
                       QString(settings.X264CRF).replace(QLatin1Char(','), QLatin1Char('.'))
                 : head + QStringLiteral(" -ovc x264 -x264encopts bitrate=") + bitrate;
-        return {first, TMencoderFragments::WithX264ContainerOption(
-                           TDVDRipCommand::DVDX264Options(settings) + threads,
-                           settings.ContainerIndex)};
+        return {first,
+                TMencoderFragments::WithX264ContainerOption(
+                    TDVDRipCommand::DVDX264Options(settings) + threads, settings.ContainerIndex)};
     }
     case vcFLV:
         return {head + lavc + QStringLiteral("flv:vbitrate=") + bitrate, tail};
     case vcWMV:
         return {head + lavc + QStringLiteral("wmv2:vbitrate=") + bitrate, tail};
     case vcVP8:
-        return {head + QStringLiteral(" -ffourcc VP80") + lavc + QStringLiteral("libvpx:vbitrate=") +
-                    bitrate,
+        return {head + QStringLiteral(" -ffourcc VP80") + lavc +
+                    QStringLiteral("libvpx:vbitrate=") + bitrate,
                 tail};
     case vcHuffyuv:
         return {head + lavc + QStringLiteral("ffvhuff"), tail};
@@ -64,14 +65,16 @@ TVideoParts videoParts(const ConversionSettings& settings, int cores) {
     }
 }
 
+// Ids come from the disc; only a plain number goes onto the line (the job builder refuses any
+// other before it gets here).
 QString audioId(const TDVDRipChoices& choices) {
-    if (choices.AudioID.isEmpty() || choices.AudioID == QLatin1String("-1"))
+    if (!IsDVDStreamId(choices.AudioID))
         return QStringLiteral(" -nosound ");
     return QStringLiteral(" -aid ") + choices.AudioID + QLatin1Char(' ');
 }
 
 QString subtitles(const TDVDRipChoices& choices) {
-    if (choices.SubtitleID.isEmpty() || choices.SubtitleID == QLatin1String("-1"))
+    if (!IsDVDStreamId(choices.SubtitleID))
         return QStringLiteral(" -nosub ");
     return QStringLiteral(" -sid ") + choices.SubtitleID + QLatin1Char(' ');
 }
@@ -133,9 +136,8 @@ QString TDVDRipCommand::Filters(const ConversionSettings& settings) {
     if (!crop.isEmpty())
         result = QStringLiteral(" -vf crop=") + crop;
     if (settings.VideoSizeIndex != 0) {
-        const QString size =
-            settings.VWidth + QLatin1Char(':') +
-            (settings.ForceAspect ? QStringLiteral("-2") : settings.VHeight);
+        const QString size = settings.VWidth + QLatin1Char(':') +
+                             (settings.ForceAspect ? QStringLiteral("-2") : settings.VHeight);
         result += result.isEmpty() ? QStringLiteral(" -vf scale=") + size
                                    : QStringLiteral(",scale=") + size;
     } else {
@@ -155,13 +157,14 @@ QString TDVDRipCommand::Filters(const ConversionSettings& settings) {
 TCommandLine TDVDRipCommand::BuildDVDRipCMD(const ConversionSettings& settings,
                                             const TDVDRipChoices& choices) {
     const TMencoderFragments fragments(settings);
-    const QString opening = ChapterOptions(choices.StartChapter, choices.Seconds) +
-                            TMencoderFragments::Opening();
+    const QString opening =
+        ChapterOptions(choices.StartChapter, choices.Seconds) + TMencoderFragments::Opening();
     const TVideoParts video = videoParts(settings, choices.Cores);
     const QString container = TMencoderFragments::ContainerText(settings.ContainerIndex);
     const QString audio = AudioFragment(settings);
-    const QString passLog = QStringLiteral(" -passlogfile ") +
-                            Text::Quoted(Text::Join(choices.AppDataFolder, QStringLiteral("dvd.log")));
+    const QString passLog =
+        QStringLiteral(" -passlogfile ") +
+        Text::Quoted(Text::Join(choices.AppDataFolder, QStringLiteral("dvd.log")));
     const QString disc = QStringLiteral(" dvd://") + QString::number(choices.TitleNumber) +
                          QStringLiteral(" -dvd-device ") + Text::Quoted(choices.DiscFolder);
     const QString output = QStringLiteral(" -o ") + Text::Quoted(choices.OutputFile);

@@ -103,9 +103,8 @@ bool TPlayer::StartPlaying() {
     context.SubtitleFileExists = FEntry && QFileInfo(FEntry->SelectedSubtitleFile()).isFile();
     FCommandLine = TPlayerCommandLine::Build(FPlayerOptions, context);
     FMPlayer->setCommandLine(FCommandLine);
-    FPlayed = false;
+    FOutput.StartRun();
     FStopRequested = false;
-    FProgress = 0;
     if (!FMPlayer->run()) {
         FErrorText = FMPlayer->errorString();
         return false;
@@ -207,25 +206,17 @@ bool TPlayer::QueryProperty(const QString& name) {
     return sendCommand(QStringLiteral("get_property ") + name);
 }
 
-void TPlayer::MplayerRead(const QString& rawText, bool) {
-    const QString text = Parser::StripTerminalCodes(rawText);
-    if (Parser::IsFontCacheLine(text)) {
+void TPlayer::MplayerRead(const QString& text, bool) {
+    switch (FOutput.Read(text)) {
+    case TPlayerOutputReader::TLine::FontCache:
         setStatus(TPlayerStatus::psFontCache);
-        return;
-    }
-    QString name;
-    QString value;
-    if (Parser::ParseAnswer(text, name, value)) {
-        FAnswers.insert(name, value);
-        if (const std::optional<int> position = Parser::AnswerPosition(text))
-            FProgress = *position;
-        Q_EMIT answerReceived(name, value);
-        return;
-    }
-    FMplayerOutput = text.isEmpty() ? QStringLiteral("N/A") : text;
-    if (const std::optional<int> position = Parser::GetPlayerPosition(text)) {
-        FPlayed = true;
-        FProgress = *position;
+        break;
+    case TPlayerOutputReader::TLine::Answer:
+        FAnswers.insert(FOutput.AnswerName(), FOutput.AnswerValue());
+        Q_EMIT answerReceived(FOutput.AnswerName(), FOutput.AnswerValue());
+        break;
+    default:
+        break;
     }
 }
 
@@ -234,7 +225,7 @@ QString TPlayer::failureMessage() const {
     const bool noVideoOutput = std::any_of(errors.cbegin(), errors.cend(), [](const QString& line) {
         return line.startsWith(kNoVideoOutput);
     });
-    if (FStopRequested || (FPlayed && !noVideoOutput))
+    if (FStopRequested || (FOutput.Played() && !noVideoOutput))
         return {};
     QString reason;
     for (auto line = errors.crbegin(); line != errors.crend() && reason.isEmpty(); ++line)

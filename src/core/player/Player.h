@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/PlayerOptions.h"
+#include "player/PlayerOutputReader.h"
 #include "player/PlayerStatus.h"
 #include "sources/FileInfoItem.h"
 
@@ -50,11 +51,11 @@ public:
     void setDisplayHandle(quintptr handle) { FDisplayHandle = handle; }
 
     TPlayerStatus MplayerStatus() const { return FPlayerStatus; }
-    int MplayerProgress() const { return FProgress; }
+    int MplayerProgress() const { return FOutput.Progress(); }
     // The lines the last finished run added to the MPlayer log.
     const QStringList& MplayerConsoleOutput() const { return FConsoleOutput; }
     // The last status text, "N/A" after an empty one.
-    QString MplayerOutput() const { return FMplayerOutput; }
+    QString MplayerOutput() const { return FOutput.LastOutput(); }
     // The argument line of the last start.
     QString GetCommandLine() const { return FCommandLine; }
     // Why the last `StartPlaying` started nothing.
@@ -111,14 +112,12 @@ private:
     QString FMplayerPath;
     TPlayerStatus FPlayerStatus = TPlayerStatus::psStopped;
     bool FKeepMplayerOutput = false;
-    QString FMplayerOutput;
-    int FProgress = 0;
+    // Position, status text and whether the run played.
+    TPlayerOutputReader FOutput;
     QStringList FConsoleOutput;
     QString FCommandLine;
     QString FErrorText;
     QHash<QString, QString> FAnswers;
-    // The run printed a status line, so MPlayer did play.
-    bool FPlayed = false;
     bool FStopRequested = false;
 };
 

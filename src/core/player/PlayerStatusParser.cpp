@@ -11,6 +11,8 @@ namespace {
 
 const QString kClearToEnd = QStringLiteral("\x1b[J");
 const QString kAnswerPrefix = QStringLiteral("ANS_");
+// 2^31: the first whole second an int cannot hold.
+constexpr double kMaxSeconds = 2147483648.0;
 
 QString between(const QString& text, qsizetype from, qsizetype to) {
     return text.mid(from, to - from).trimmed();
@@ -79,7 +81,9 @@ std::optional<int> TPlayerStatusParser::AnswerPosition(const QString& text) {
         return std::nullopt;
     bool ok = false;
     const double seconds = value.toDouble(&ok);
-    if (!ok || seconds < 0)
+    // The range check comes before the conversion: an int cannot hold 2^31 seconds, and a NaN
+    // passes every comparison but this one.
+    if (!ok || !(seconds >= 0 && seconds < kMaxSeconds))
         return std::nullopt;
     return static_cast<int>(std::floor(seconds));
 }

@@ -19,7 +19,8 @@ public:
     static std::optional<int> GetPlayerPosition(const QString& text);
     // The answer to a "get_property" query ("ANS_volume=20.000000"): its name and value.
     static bool ParseAnswer(const QString& text, QString& name, QString& value);
-    // The whole seconds of a "time_pos" answer; nothing for other answers.
+    // The whole seconds of a "time_pos" answer; nothing for other answers and for values that are
+    // negative, not a number or 2^31 seconds and above.
     static std::optional<int> AnswerPosition(const QString& text);
 
 private:
