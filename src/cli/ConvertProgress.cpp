@@ -32,8 +32,8 @@ TConvertProgress::TConvertProgress(TBatchMonitor& monitor, std::FILE* out, bool 
     // The tool's last words follow the job's "Failed FILE" line.
     connect(&FMonitor, &TBatchMonitor::jobFailed, this,
             [this](const QString&, const QString& lastLine) {
-                if (!lastLine.isEmpty())
-                    WriteLine(QStringLiteral("    ") + lastLine);
+                for (const QString& line : lastLine.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                    WriteLine(QStringLiteral("    ") + line);
             });
     FRedraw.setInterval(RedrawInterval);
     connect(&FRedraw, &QTimer::timeout, this, &TConvertProgress::Redraw);

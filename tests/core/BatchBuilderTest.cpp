@@ -196,25 +196,46 @@ TEST_F(BatchBuilderTest, CorrectionsStayInTheSettings) {
     EXPECT_EQ(settings.EncoderIndex, enMEncoder);
     EXPECT_EQ(builder->runnerJobs(0).at(0).ProcessType, TProcessType::mencoder);
 
-    // A copied audio stream needs FFmpeg after that switch too: the question comes again.
+    // Audio MEncoder cannot encode moves to the nearest codec it takes, and the user is told;
+    // No keeps everything as it was.
+    struct TAudioCase {
+        int audio;
+        int becomes;
+        const char* label;
+    };
+    const TAudioCase audioCases[] = {{acDirectCopy, acMp3, "Direct Copy"},
+                                     {acAAC, acMp3, "AAC"},
+                                     {acSpeex, acMp3, "Speex"},
+                                     {acAC3, acMp2, "AC3"}};
+    for (const TAudioCase& c : audioCases) {
+        SCOPED_TRACE(c.label);
+        settings.EncoderIndex = enFFMpeg;
+        settings.AudioCodecIndex = c.audio;
+        settings.AudioSampleRateIndex = 0;
+        EXPECT_EQ(build(false), TOutcome::Built);
+        EXPECT_EQ(prompt->questions.size(), 1);
+        EXPECT_EQ(settings.AudioCodecIndex, c.audio);
+        EXPECT_EQ(build(true), TOutcome::Built);
+        EXPECT_EQ(prompt->questions.size(), 1);
+        EXPECT_EQ(settings.EncoderIndex, enMEncoder);
+        EXPECT_EQ(settings.AudioCodecIndex, c.becomes);
+        EXPECT_EQ(prompt->messages,
+                  QStringList{QStringLiteral("Mencoder cannot encode the audio as %1 here, so the "
+                                             "audio codec was changed to %2.")
+                                  .arg(QLatin1String(c.label),
+                                       TConversionLists::label(TConversionLists::AudioCodecs(),
+                                                               c.becomes))});
+        EXPECT_EQ(builder->runnerJobs(0).at(0).ProcessType, TProcessType::mencoder);
+    }
+
+    // Where MEncoder cannot take the video, the switch is not offered: it could not work.
     settings.EncoderIndex = enFFMpeg;
-    settings.AudioCodecIndex = acDirectCopy;
+    settings.AudioCodecIndex = acMp3;
+    settings.VideoCodecIndex = vcX265;
     EXPECT_EQ(build(true), TOutcome::Built);
-    EXPECT_EQ(prompt->questions.size(), 2);
-    EXPECT_TRUE(prompt->questions.at(1).startsWith(QStringLiteral("Audio direct copy: ")));
+    EXPECT_TRUE(prompt->questions.isEmpty());
     EXPECT_EQ(settings.EncoderIndex, enFFMpeg);
     EXPECT_EQ(builder->runnerJobs(0).at(0).ProcessType, TProcessType::ffmpeg);
-    EXPECT_EQ(build(false), TOutcome::Built); // No to the first question keeps FFmpeg
-    EXPECT_EQ(prompt->questions.size(), 1);
-
-    // What MEncoder refuses is refused after that switch too.
-    settings.AudioCodecIndex = acMp3;
-    settings.EncoderIndex = enFFMpeg;
-    settings.AudioCodecIndex = acSpeex;
-    settings.AudioSampleRateIndex = 0;
-    EXPECT_EQ(build(true), TOutcome::Stopped);
-    EXPECT_EQ(prompt->messages, QStringList{QStringLiteral(
-                                    "Mencoder does not support encoding audio with Speex codec!")});
 }
 
 TEST_F(BatchBuilderTest, VanishedSourcesAreDroppedLoggedAndNamedOnce) {

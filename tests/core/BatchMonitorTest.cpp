@@ -148,8 +148,12 @@ TEST_F(BatchMonitorTest, OutputTestReportsMissingEmptyAndUnreliableOutputs) {
     EXPECT_EQ(toStd(FBench.FReport.FailedOutputs), toStd({missing, empty, broken}));
     EXPECT_TRUE(mainLogHas(QStringLiteral("Missing output file ") + missing + QLatin1Char('.')));
     EXPECT_TRUE(mainLogHas(QStringLiteral("Output file ") + empty + QStringLiteral(" is empty.")));
-    EXPECT_TRUE(mainLogHas(QStringLiteral("Output file ") + broken +
-                           QStringLiteral(" is unreliable: sh ended with exit code 1.")));
+    // A failed tool's output goes by the unfinished-output rule; the failure is the reason.
+    EXPECT_TRUE(mainLogHas(QStringLiteral("Deleted unfinished file: broken.avi")));
+    EXPECT_FALSE(QFileInfo::exists(broken));
+    ASSERT_EQ(FBench.FReport.FailureDetails.size(), 3);
+    EXPECT_EQ(FBench.FReport.FailureDetails.at(2).Reason,
+              QStringLiteral("sh ended with exit code 1"));
     EXPECT_FALSE(mainLogHas(QStringLiteral("could locate all output files")));
     EXPECT_EQ(
         toStd(FBench.FHost.notices),
@@ -504,7 +508,7 @@ TEST_F(BatchMonitorTest, EndOfRunReachesTheUserWithoutATray) {
             EXPECT_EQ(FBench.FPrompt.captions, QStringList(QStringLiteral("Error")));
             EXPECT_TRUE(FBench.FPrompt.messages.first().endsWith(
                 QStringLiteral("\n\n") + output +
-                QStringLiteral(" (missing)\n    Invalid data found")))
+                QStringLiteral(" (sh ended with exit code 1)\n    Invalid data found")))
                 << FBench.FPrompt.messages.first().toStdString();
             ASSERT_EQ(FBench.FReport.FailureDetails.size(), 1);
             EXPECT_EQ(FBench.FReport.FailureDetails.first().LastLine,

@@ -505,3 +505,64 @@ TEST_F(FFmpegBuilderTest, ThreadsFollowTheSourceCount) {
 }
 
 } // namespace
+
+TEST_F(FFmpegBuilderTest, SourcesThatAreNot420AskX264X265AndMpeg2For420) {
+    const QString ask = QStringLiteral(" -pix_fmt yuv420p");
+    struct TCase {
+        int video;
+        const char* source;
+        bool asks;
+    };
+    const TCase cases[] = {
+        {vcH264, "bgr24", true},       {vcH264, "yuvj422p", true}, {vcH264, "yuv444p", true},
+        {vcH264, "yuv420p10le", true}, {vcX265, "rgb24", true},    {vcX265, "yuv422p", true},
+        {vcMpeg2, "yuv422p", true},    {vcMpeg2, "bgr24", true},   {vcH264, "yuv420p", false},
+        {vcH264, "yuvj420p", false},   {vcX265, "nv12", false},    {vcH264, "", false},
+        {vcMpeg4, "bgr24", false},     {vcVP8, "yuv422p", false},  {vcDirectCopy, "bgr24", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.video) + " " + c.source);
+        settings.VideoCodecIndex = c.video;
+        settings.AudioCodecIndex = c.video == vcVP8 ? acOggVorbis : acAAC;
+        item.VideoPixelFormat = QString::fromLatin1(c.source);
+        const QString line = single();
+        EXPECT_EQ(line.contains(ask), c.asks) << line.toStdString();
+        // An output option of the video, before the maps.
+        if (c.asks)
+            EXPECT_LT(line.indexOf(ask), line.indexOf(QStringLiteral(" -map ")));
+    }
+    // With the request the 4:2:0 line is otherwise the same line.
+    settings.VideoCodecIndex = vcH264;
+    item.VideoPixelFormat = QStringLiteral("yuv420p");
+    const QString plain = single();
+    item.VideoPixelFormat = QStringLiteral("bgr24");
+    EXPECT_EQ(single(), QString(plain).replace(QStringLiteral(" -vf scale=1280:720 "),
+                                               QStringLiteral(" -vf scale=1280:720 -pix_fmt "
+                                                              "yuv420p ")));
+}
+
+TEST_F(FFmpegBuilderTest, ACopyFromAnAviIntoMatroskaGetsTimestamps) {
+    settings.VideoCodecIndex = vcDirectCopy;
+    struct TCase {
+        const char* format;
+        int container;
+        bool generates;
+    };
+    const TCase cases[] = {
+        {"avi", ctMKV, true},  {"avi", ctWEBM, true},           {"avi", ctMP4, false},
+        {"avi", ctAVI, false}, {"matroska,webm", ctMKV, false}, {"", ctMKV, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.container));
+        settings.ContainerIndex = c.container;
+        item.InputFormat = QString::fromLatin1(c.format);
+        const QString line = single();
+        EXPECT_EQ(line.contains(QStringLiteral(" -fflags +genpts -i \"")), c.generates)
+            << line.toStdString();
+    }
+    // Encoded video gets its timestamps from the encoder.
+    settings.VideoCodecIndex = vcH264;
+    settings.ContainerIndex = ctMKV;
+    item.InputFormat = QStringLiteral("avi");
+    EXPECT_FALSE(single().contains(QStringLiteral("genpts")));
+}

@@ -407,3 +407,57 @@ TEST_F(MyProcessTest, StoppedOrFailedMuxLeavesNoHiddenFile) {
 }
 
 } // namespace
+
+// FFmpeg 5.1's own words, as captured: the quote is the error after the stream map, without
+// the listings, the progress line and its summary.
+TEST(ErrorLinesTest, QuoteTheErrorNotTheStreamMapOrProgress) {
+    const QStringList webm{
+        QStringLiteral("Input #0, avi, from 'rgb.avi':"),
+        QStringLiteral("  Duration: 00:00:00.40, start: 0.000000, bitrate: 1963 kb/s"),
+        QStringLiteral("  Stream #0:0: Video: rawvideo, bgr24, 64x48, 2048 kb/s, SAR 1:1 DAR 4:3"),
+        QStringLiteral("Stream mapping:"),
+        QStringLiteral("  Stream #0:0 -> #0:0 (rawvideo (native) -> mpeg4 (native))"),
+        QStringLiteral("Press [q] to stop, [?] for help"),
+        QStringLiteral("[webm @ 0x561baf211c40] Only VP8 or VP9 or AV1 video and Vorbis or Opus "
+                       "audio and WebVTT subtitles are supported for WebM."),
+        QStringLiteral("Could not write header for output file #0 (incorrect codec parameters ?): "
+                       "Invalid argument"),
+        QStringLiteral("Error initializing output stream 0:0 -- "),
+        QStringLiteral("Conversion failed!")};
+    EXPECT_EQ(TMyProcess::ErrorLines(webm),
+              webm.mid(6)
+                  .join(QLatin1Char('\n'))
+                  .replace(QStringLiteral(" -- \n"), QStringLiteral(" --\n")));
+    const QStringList noStream{
+        QStringLiteral("Input #0, lavfi, from 'testsrc=d=1':"),
+        QStringLiteral("  Duration: N/A, start: 0.000000, bitrate: N/A"),
+        QStringLiteral("  Stream #0:0: Video: rawvideo (RGB[24] / 0x18424752), rgb24, 320x240"),
+        QStringLiteral("Output #0, mp3, to 'x.mp3':"),
+        QStringLiteral("Output file #0 does not contain any stream")};
+    EXPECT_EQ(TMyProcess::ErrorLines(noStream),
+              QStringLiteral("Output file #0 does not contain any stream"));
+    const QStringList copy{
+        QStringLiteral("Press [q] to stop, [?] for help"),
+        QStringLiteral("[matroska @ 0x56233ec39600] Can't write packet with unknown timestamp"),
+        QStringLiteral("av_interleaved_write_frame(): Invalid argument"),
+        QStringLiteral("frame=    1 fps=0.0 q=-1.0 Lsize=       6kB time=00:00:00.57 "
+                       "bitrate=  87.7kbits/s speed=1.51e+03x    "),
+        QStringLiteral("video:3kB audio:5kB subtitle:0kB other streams:0kB global headers:0kB "
+                       "muxing overhead: unknown"),
+        QStringLiteral("Conversion failed!")};
+    EXPECT_EQ(TMyProcess::ErrorLines(copy),
+              QStringLiteral("[matroska @ 0x56233ec39600] Can't write packet with unknown "
+                             "timestamp\nav_interleaved_write_frame(): Invalid argument\n"
+                             "Conversion failed!"));
+    // Many lines of complaint: the last ones.
+    QStringList many{QStringLiteral("Press [q] to stop, [?] for help")};
+    for (int line = 1; line <= 8; ++line)
+        many << QStringLiteral("error %1").arg(line);
+    EXPECT_EQ(TMyProcess::ErrorLines(many),
+              QStringLiteral("error 4\nerror 5\nerror 6\nerror 7\nerror 8"));
+    // Only a listing: its last line still says where the tool stopped.
+    EXPECT_EQ(TMyProcess::ErrorLines({QStringLiteral("Stream mapping:"),
+                                      QStringLiteral("  Stream #0:0 -> #0:0 (copy)")}),
+              QStringLiteral("Stream #0:0 -> #0:0 (copy)"));
+    EXPECT_EQ(TMyProcess::ErrorLines({}), QString());
+}

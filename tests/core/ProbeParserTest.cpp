@@ -169,3 +169,58 @@ TEST(ProbeCommandLines, ToolsGetExactlyTheirLines) {
     EXPECT_EQ(TFileInfoExtractor::MPlayerCommandLine(file),
               QStringLiteral(" -identify -frames 0 -vo null -ao null \"/media/my clip $1.mkv\""));
 }
+
+TEST_F(ProbeParserTest, CoverArtIsNoVideoTrack) {
+    // FFmpeg 5.1 on an MP3 with a front cover, and on an MP4 with video and a cover.
+    parseFFmpeg(
+        {QStringLiteral("Input #0, mp3, from '/media/song.mp3':"),
+         QStringLiteral("  Stream #0:0: Audio: mp3, 44100 Hz, mono, fltp, 64 kb/s"),
+         QStringLiteral("  Stream #0:1: Video: mjpeg (Baseline), yuvj444p(pc, bt470bg/unknown/"
+                        "unknown), 64x64 [SAR 1:1 DAR 1:1], 90k tbr, 90k tbn (attached pic)")});
+    EXPECT_EQ(probe.FFmpegVideoID(), -1);
+    EXPECT_EQ(probe.AudioIndexes(), QList<int>{0});
+    EXPECT_EQ(probe.InputFormat(), QStringLiteral("mp3"));
+    const QStringList withVideo{
+        QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/media/in.mp4':"),
+        QStringLiteral("  Stream #0:0[0x1](und): Video: h264 (High 4:4:4 Predictive) (avc1 / "
+                       "0x31637661), yuv444p(progressive), 64x48 [SAR 1:1 DAR 4:3], 18 kb/s, 25 "
+                       "fps, 25 tbr, 12800 tbn (default)"),
+        QStringLiteral("  Stream #0:1[0x2](und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, "
+                       "mono, fltp, 70 kb/s (default)"),
+        QStringLiteral("  Stream #0:2[0x0]: Video: png, rgb24(pc), 64x64 [SAR 1:1 DAR 1:1], 90k "
+                       "tbr, 90k tbn (attached pic)")};
+    parseFFmpeg(withVideo);
+    EXPECT_EQ(probe.FFmpegVideoID(), 0);
+    EXPECT_EQ(probe.VideoPixelFormat(), QStringLiteral("yuv444p"));
+    EXPECT_EQ(probe.InputFormat(), QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2"));
+    // MPlayer lists the cover as a video too; its ids go with FFmpeg's video streams in order.
+    probe.ParseMPlayerOutput({QStringLiteral("ID_VIDEO_ID=0"), QStringLiteral("ID_AUDIO_ID=0"),
+                              QStringLiteral("ID_VIDEO_ID=1")});
+    EXPECT_EQ(probe.MEncoderVideoID(), 0);
+    parseFFmpeg({withVideo.at(1 + 1), withVideo.at(3)});
+    probe.ParseMPlayerOutput({QStringLiteral("ID_AUDIO_ID=0"), QStringLiteral("ID_VIDEO_ID=0")});
+    EXPECT_EQ(probe.FFmpegVideoID(), -1);
+    EXPECT_EQ(probe.MEncoderVideoID(), -1);
+}
+
+TEST_F(ProbeParserTest, PixelFormatIsThePartAfterTheCodec) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Stream #0:0: Video: rawvideo, bgr24, 64x48, 2048 kb/s, SAR 1:1 DAR 4:3, 25 fps", "bgr24"},
+        {"Stream #0:0[0x1]: Video: mjpeg (Baseline) (jpeg / 0x6765706A), yuvj422p(pc, "
+         "bt470bg/unknown/unknown, progressive), 64x48 [SAR 1:1 DAR 4:3], 25 fps",
+         "yuvj422p"},
+        {"Stream #0:0: Video: mpeg4 (Advanced Simple Profile) (XVID / 0x44495658), yuv420p, "
+         "160x120 [SAR 1:1 DAR 4:3], 25 fps, 25 tbr, 25 tbn",
+         "yuv420p"},
+        {"Stream #0:0: Video: cinepak (cvid / 0x64697663), rgb24, 160x120, 25 fps", "rgb24"},
+        // No pixel format FFmpeg could name, or text that is not a format name.
+        {"Stream #0:0: Video: none", ""},
+        {"Stream #0:0: Video: h264, -pix_fmt x, 64x48", ""},
+    };
+    for (const auto& [line, format] : cases) {
+        SCOPED_TRACE(line);
+        parseFFmpeg({QString::fromUtf8(line)});
+        EXPECT_EQ(probe.FFmpegVideoID(), 0);
+        EXPECT_EQ(probe.VideoPixelFormat(), QString::fromUtf8(format));
+    }
+}

@@ -26,6 +26,8 @@ struct TFFMpegCommandLineCreator::TPieces {
     // first input moves the video against the audio. An offset before the only input would move
     // both streams and change nothing.
     QString audioInput;
+    // Options for the first input, before its " -i ".
+    QString inputFlags;
     QString threads;
     QString video;
     QString format;
@@ -53,7 +55,8 @@ TFFMpegCommandLine TFFMpegCommandLineCreator::FMpegCommandLine() {
     if (!Text::CanCarryPaths({FOutputFileName}, pathError))
         return fail(pathError);
 
-    const QString source = QStringLiteral(" -i ") + Text::Quoted(FFileName) + pieces.audioInput;
+    const QString source =
+        pieces.inputFlags + QStringLiteral(" -i ") + Text::Quoted(FFileName) + pieces.audioInput;
     const QString output = kBlank + Text::Quoted(FOutputFileName);
     const QString passLog = QStringLiteral(" -passlogfile ") + Text::Quoted(pieces.log) + kBlank;
     TFFMpegCommandLine lines;
@@ -63,10 +66,10 @@ TFFMpegCommandLine TFFMpegCommandLineCreator::FMpegCommandLine() {
                               pieces.video + pieces.format + pieces.map + pieces.audio + output;
         return lines;
     }
-    lines.FirstPassCMD = QStringLiteral(" -y ") + pieces.threads + QStringLiteral(" -i ") +
-                         Text::Quoted(FFileName) + QStringLiteral(" -pass 1") + passLog +
-                         pieces.trim + pieces.video + pieces.format + QStringLiteral(" -an") +
-                         output;
+    lines.FirstPassCMD = QStringLiteral(" -y ") + pieces.threads + pieces.inputFlags +
+                         QStringLiteral(" -i ") + Text::Quoted(FFileName) +
+                         QStringLiteral(" -pass 1") + passLog + pieces.trim + pieces.video +
+                         pieces.format + QStringLiteral(" -an") + output;
     lines.SeconPassCMD = QStringLiteral(" -y ") + pieces.delay + pieces.threads + source +
                          QStringLiteral(" -pass 2") + passLog + pieces.trim + pieces.video +
                          pieces.format + pieces.map + pieces.audio + output;
@@ -88,6 +91,8 @@ bool TFFMpegCommandLineCreator::buildPieces(TPieces& pieces) {
         pieces.video = video(*bitrate);
     }
     pieces.format = FItem.FFMmpegVideoID < 1 ? QString() : fragments.format();
+    if (hasVideo && dvdLayout())
+        pieces.format = QStringLiteral(" -f dvd ");
     pieces.audio = hasAudio ? fragments.audio() : QString();
     pieces.threads =
         ThreadCMD(enFFMpeg, FContext.Cores, FContext.Program.ProcessNumber, FContext.FileCount);
@@ -109,6 +114,7 @@ bool TFFMpegCommandLineCreator::buildPieces(TPieces& pieces) {
     } else {
         pieces.map = QString(kBlank);
     }
+    pieces.inputFlags = inputFlags();
     pieces.log = Text::PassLogFile(FContext.AppDataFolder, FFileName);
     pieces.wholeCommandExtra = kBlank + settings.CustomFFmpegCommand;
     return true;
@@ -118,11 +124,45 @@ QString TFFMpegCommandLineCreator::video(const QString& bitrate) const {
     const ConversionSettings& settings = FContext.Settings;
     const TFFmpegFragments fragments(settings);
     const QString tail =
-        fragments.aspect() + fragments.frameRate() +
+        aspect() + fragments.frameRate() +
         fragments.filters(settings.EnableDeint, TEvenFrame::SourceFrame(FFileName)) +
-        fragments.codecOptions() + fragments.customVideo();
+        fragments.codecOptions() + fragments.pixelFormat(FItem.VideoPixelFormat) +
+        fragments.customVideo();
     return fragments.video(bitrate, tail, fragments.crf(),
                            QStringLiteral(" -c:v copy") + fragments.customVideo());
+}
+
+// MPEG-2 in an MPEG file at a DVD frame size is meant for a DVD: FFmpeg's "mpeg" muxer writes an
+// MPEG-1 system stream, which DVD authoring tools refuse; its "dvd" muxer writes the program
+// stream with the navigation packets of the DVD layout.
+bool TFFMpegCommandLineCreator::dvdLayout() const {
+    const ConversionSettings& settings = FContext.Settings;
+    return settings.VideoCodecIndex == vcMpeg2 && settings.ContainerIndex == ctMPEG &&
+           settings.VideoSizeIndex != 0 && settings.VWidth == QLatin1String("720") &&
+           (settings.VHeight == QLatin1String("576") || settings.VHeight == QLatin1String("480"));
+}
+
+// A DVD frame is shown as 4:3 or 16:9 only; "Original" takes the nearer of the two to the
+// source's display aspect, so that the picture keeps its shape on the screen.
+QString TFFMpegCommandLineCreator::aspect() const {
+    const ConversionSettings& settings = FContext.Settings;
+    if (settings.VideoAspectIndex != 0 || !dvdLayout() || FItem.VideoAspect <= 0)
+        return TFFmpegFragments(settings).aspect();
+    const double between = (4.0 / 3.0 + 16.0 / 9.0) / 2;
+    return FItem.VideoAspect < between ? QStringLiteral("-aspect 4:3")
+                                       : QStringLiteral("-aspect 16:9");
+}
+
+// An AVI stores no presentation times, only the order of its frames; with B-frames (packed as
+// DivX and Xvid do or not) FFmpeg then hands a copied video stream to the Matroska muxer without
+// timestamps, which it refuses. FFmpeg makes them up from the frame order when asked.
+QString TFFMpegCommandLineCreator::inputFlags() const {
+    const ConversionSettings& settings = FContext.Settings;
+    const bool matroska = settings.ContainerIndex == ctMKV || settings.ContainerIndex == ctWEBM;
+    if (settings.VideoCodecIndex != vcDirectCopy || !matroska || FItem.FFMmpegVideoID == -1 ||
+        FItem.InputFormat != QLatin1String("avi"))
+        return {};
+    return QStringLiteral(" -fflags +genpts");
 }
 
 QString TFFMpegCommandLineCreator::extension() const {

@@ -30,6 +30,9 @@ private:
     bool buildPieces(TPieces& pieces);
     QString video(const QString& bitrate) const;
     QString extension() const;
+    QString inputFlags() const;
+    bool dvdLayout() const;
+    QString aspect() const;
     QString trim() const;
     TFFMpegCommandLine fail(const QString& text);
 

@@ -312,6 +312,17 @@ QString TFFmpegFragments::filters(bool deinterlace, const QSize& sourceFrame) co
     return QStringLiteral(" -vf ") + chain.join(QLatin1Char(','));
 }
 
+QString TFFmpegFragments::pixelFormat(const QString& sourcePixelFormat) const {
+    static const QStringList kPlayable{QStringLiteral("yuv420p"), QStringLiteral("yuvj420p"),
+                                       QStringLiteral("nv12"), QStringLiteral("nv21")};
+    const int videoRow = FSettings.VideoCodecIndex;
+    if (videoRow != vcH264 && videoRow != vcX265 && videoRow != vcMpeg2)
+        return {};
+    if (sourcePixelFormat.isEmpty() || kPlayable.contains(sourcePixelFormat))
+        return {};
+    return QStringLiteral(" -pix_fmt yuv420p");
+}
+
 QString TFFmpegFragments::crf() const {
     return QString(FSettings.X264CRF).replace(QLatin1Char(','), QLatin1Char('.'));
 }

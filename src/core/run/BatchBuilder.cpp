@@ -97,6 +97,8 @@ bool TBatchBuilder::CorrectChoices() {
         !AskAudioCopyEncoder())
         return false;
     DropVanishedSources();
+    if (!CheckAudioSources())
+        return false;
     if (FSettings.TwoPass && FSettings.VideoCodecIndex == vcVP8 &&
         FSettings.EncoderIndex == enMEncoder &&
         FPrompt.question(kWarning, QStringLiteral("Two pass VP8 encoding with Mencoder is "
@@ -164,6 +166,23 @@ bool TBatchBuilder::CheckMencoderChoices() {
     return refusal.isEmpty() || message(refusal);
 }
 
+// An output of audio alone (video "None", or a source without video) from a source without an
+// audio track would hold no stream at all, which FFmpeg refuses only after it has started.
+bool TBatchBuilder::CheckAudioSources() {
+    QStringList silent;
+    for (int source = 0; source < FSources.count(); ++source) {
+        const TFileInfoItem& item = *FSources.item(source);
+        const bool audioOnly = FSettings.VideoCodecIndex == vcNone || item.FFMmpegVideoID == -1;
+        if (audioOnly && item.AudioTracks.isEmpty())
+            silent << item.FilePath;
+    }
+    if (silent.isEmpty())
+        return true;
+    return message(QStringLiteral("These files have no audio track, so no audio-only output can "
+                                  "be made of them:\n") +
+                   silent.join(QLatin1Char('\n')));
+}
+
 bool TBatchBuilder::CheckSources() {
     if (FSources.count() > 0)
         return true;
@@ -211,17 +230,69 @@ bool TBatchBuilder::CheckSubtitleEncoder() {
     if (FSettings.EncoderIndex != enFFMpeg || !FSettings.EnableSubtitles ||
         FSettings.VideoCodecIndex == vcNone || FSettings.VideoCodecIndex == vcDirectCopy)
         return true;
+    // The switch is offered only where MEncoder can take the other choices, with the audio
+    // codec moved to the nearest one it encodes when it cannot take the chosen one.
+    ConversionSettings withMencoder = FSettings;
+    withMencoder.EncoderIndex = enMEncoder;
+    const int audio = MencoderAudioFor(withMencoder);
+    if (audio < 0) {
+        AddToLog(0, QStringLiteral("Subtitles are not burnt in: ") +
+                        TMencoderLimits::Refusal(withMencoder, true));
+        return true;
+    }
     if (!FPrompt.question(QStringLiteral("Subtitles, FFmpeg and Mencoder"),
                           QStringLiteral("You enabled subtitles but selected FFmpeg as encoder. "
                                          "FFmpeg cannot hard-code subtitles to videos. Mencoder "
                                          "can do that. Change encoder to Mencoder from FFmpeg?")))
         return true;
     FSettings.EncoderIndex = enMEncoder;
-    // What holds for MEncoder before the switch holds after it: a copied audio stream needs
-    // FFmpeg, and the choices MEncoder refuses are refused.
-    if (FSettings.AudioCodecIndex == acDirectCopy)
-        return AskAudioCopyEncoder();
+    if (audio != FSettings.AudioCodecIndex) {
+        const QString before =
+            TConversionLists::label(TConversionLists::AudioCodecs(), FSettings.AudioCodecIndex);
+        const QString after = TConversionLists::label(TConversionLists::AudioCodecs(), audio);
+        FSettings.AudioCodecIndex = audio;
+        const QString text = QStringLiteral("Mencoder cannot encode the audio as %1 here, so "
+                                            "the audio codec was changed to %2.")
+                                 .arg(before, after);
+        AddToLog(0, text);
+        FPrompt.notice(QStringLiteral("Info"), text, TMessageIcon::Information);
+    }
     return CheckMencoderChoices();
+}
+
+// The audio codec row MEncoder can encode with the other choices of `settings`: the chosen one,
+// or the nearest of those it takes (a copied stream, which needs FFmpeg, included); -1 when the
+// video or the container leaves it no way.
+int TBatchBuilder::MencoderAudioFor(const ConversionSettings& settings) {
+    QList<int> candidates{settings.AudioCodecIndex};
+    switch (settings.AudioCodecIndex) {
+    case acAAC:
+    case acOpus:
+    case acDirectCopy:
+        candidates << acMp3 << acMp2;
+        break;
+    case acAC3:
+        candidates << acMp2 << acMp3;
+        break;
+    case acSpeex:
+        candidates << acMp3;
+        break;
+    case acFlac:
+        candidates << acWAV << acMp3;
+        break;
+    default:
+        candidates << acMp3;
+        break;
+    }
+    for (const int audio : candidates) {
+        if (audio == acDirectCopy)
+            continue;
+        ConversionSettings trial = settings;
+        trial.AudioCodecIndex = audio;
+        if (TMencoderLimits::Refusal(trial, audio != acNone).isEmpty())
+            return audio;
+    }
+    return -1;
 }
 
 bool TBatchBuilder::AskAudioCopyEncoder() {
@@ -279,8 +350,8 @@ bool TBatchBuilder::BuildSourceJobs(int source, int runner) {
     QString listError;
     if (!chain.listFile.isEmpty() &&
         !TMencoderChain::WriteListFile(chain.listFile, chain.listText, listError))
-        return sourceFailed(source, QStringLiteral("Cannot write the list file ") +
-                                        chain.listFile + QStringLiteral(": ") + listError);
+        return sourceFailed(source, QStringLiteral("Cannot write the list file ") + chain.listFile +
+                                        QStringLiteral(": ") + listError);
     FRunners[runner] += chain.jobs;
     FCore.FFilesToCheck += chain.filesToCheck;
     FCore.FTempFilesToDelete += chain.tempFiles;
@@ -353,9 +424,9 @@ bool TBatchBuilder::AddMencoderJobs(TChain& chain, int source) {
 void TBatchBuilder::AddMp4Jobs(TChain& chain) {
     const QString& encoded = chain.encoded;
     const bool withAudio = chain.item.AudioIndex != -1 && chain.work.AudioCodecIndex != acNone;
-    const TMp4Repack repack =
-        TMencoderChain::Mp4Repack(encoded, chain.work.VideoCodecIndex, chain.work.AudioCodecIndex,
-                                  withAudio, TBatchNames::MuxOutputName(encoded, QStringLiteral(".mp4")));
+    const TMp4Repack repack = TMencoderChain::Mp4Repack(
+        encoded, chain.work.VideoCodecIndex, chain.work.AudioCodecIndex, withAudio,
+        TBatchNames::MuxOutputName(encoded, QStringLiteral(".mp4")));
     TEncodeJob& job = chain.job;
     if (withAudio) {
         job.ProcessType = TProcessType::ffmpeg;
@@ -387,7 +458,8 @@ void TBatchBuilder::AddOggJobs(TChain& chain, int source) {
     job.ProcessType = TProcessType::ffmpeg;
     job.ProcessPath = FCore.tools().FFFMpegPath;
     AppendJob(chain, ogg.ReencodeLine, QStringLiteral("Encoding"), job.EncodingOutputFilePath);
-    AddToLog(TAppLog::DVDCommandChannel, QStringLiteral("Ogg encoding command: ") + ogg.ReencodeLine);
+    AddToLog(TAppLog::DVDCommandChannel,
+             QStringLiteral("Ogg encoding command: ") + ogg.ReencodeLine);
 
     chain.listText = ogg.ListText;
     job.ProcessType = TProcessType::renametool;

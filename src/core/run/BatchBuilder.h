@@ -77,6 +77,8 @@ Q_SIGNALS:
 
 private:
     bool CheckSources();
+    bool CheckAudioSources();
+    static int MencoderAudioFor(const ConversionSettings& settings);
     TOutcome BuildSteps();
     void ReportDroppedSources();
     bool CheckChoices();

@@ -309,8 +309,13 @@ void TBatchMonitor::RunPostEncodeAction(TRunReport& report) {
 void TBatchMonitor::TestOutputsAndNotify(TRunReport& report) {
     const QString title = FCore.applicationTitle();
     if (CheckOutputs(report.FailureDetails)) {
-        for (const TFailedOutput& failed : report.FailureDetails)
+        for (const TFailedOutput& failed : report.FailureDetails) {
             report.FailedOutputs << failed.Path;
+            // An empty file is no output at all; left under the name it would only mislead.
+            if (QFileInfo(failed.Path).isFile() && FileSizeOf(failed.Path) == 0 &&
+                QFile::remove(failed.Path))
+                log(QStringLiteral("Deleted empty output file: ") + failed.Path);
+        }
         const QString summary =
             FTexts.FailureSummary ? title + FTexts.FailureSummary(report.FailureDetails)
             : !FTexts.FailedText.isEmpty()
@@ -344,8 +349,8 @@ QString TBatchMonitor::FailureMessage(const QString& summary,
     for (const TFailedOutput& output : failed) {
         text += QLatin1Char('\n') + output.Path + QStringLiteral(" (") + output.Reason +
                 QLatin1Char(')');
-        if (!output.LastLine.isEmpty())
-            text += QStringLiteral("\n    ") + output.LastLine;
+        for (const QString& line : output.LastLine.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            text += QStringLiteral("\n    ") + line;
     }
     return text;
 }
@@ -423,6 +428,10 @@ bool TBatchMonitor::CheckOutputs(QList<TFailedOutput>& failed) const {
     for (int source = 0; source < FCore.FFilesToCheck.size(); ++source) {
         const QString& path = FCore.FFilesToCheck.at(source);
         QString reason = OutputFault(path, ExpectedSecondsOf(source));
+        // A failed tool's output is gone by the unfinished-output rule: the failure is the reason.
+        const QString toolFailure = ToolFailureOf(path);
+        if (!reason.isEmpty() && !toolFailure.isEmpty() && !QFileInfo::exists(path))
+            reason = toolFailure;
         if (reason.isEmpty() && FOutputsNeedingAudio.contains(path) && !HasAudioStream(path)) {
             reason = QStringLiteral("no audio stream");
             log(QStringLiteral("Output file ") + path + QStringLiteral(" has no audio stream."));
@@ -439,16 +448,30 @@ bool TBatchMonitor::CheckOutputs(QList<TFailedOutput>& failed) const {
                             [&](const TFailedOutput& output) { return output.Path == expected; });
             if (expected.isEmpty() || listed)
                 continue;
-            const QString reason =
-                TMyProcess::ToolName(failure.Job) +
-                (failure.NotStarted ? QStringLiteral(" could not be started")
-                                    : QStringLiteral(" ended with ") + failure.Reason);
+            const QString reason = FailureReason(failure);
             failed.append({expected, reason, failure.LastLine});
             log(QStringLiteral("Output file ") + expected + QStringLiteral(" is unreliable: ") +
                 reason + QLatin1Char('.'));
         }
     }
     return !failed.isEmpty();
+}
+
+QString TBatchMonitor::FailureReason(const TJobFailure& failure) {
+    return TMyProcess::ToolName(failure.Job) +
+           (failure.NotStarted ? QStringLiteral(" could not be started")
+                               : QStringLiteral(" ended with ") + failure.Reason);
+}
+
+// Why the first failed job that was to write `path` failed; empty when none did.
+QString TBatchMonitor::ToolFailureOf(const QString& path) const {
+    for (const TMyProcess* encoder : FEncoders) {
+        for (const TJobFailure& failure : encoder->Failures()) {
+            if (ExpectedOutputOf(failure.Job) == path)
+                return FailureReason(failure);
+        }
+    }
+    return {};
 }
 
 QString TBatchMonitor::OutputFault(const QString& path, double expectedSeconds) {

@@ -22,6 +22,7 @@ class TSessionControl;
 class TSourceList;
 class TUserPrompt;
 struct TEncodeJob;
+struct TJobFailure;
 struct TFileDatePair;
 
 // An expected output that failed the output test, why, and the last console line of the tool
@@ -185,6 +186,8 @@ private:
     QString ExpectedOutputOf(const TEncodeJob& job) const;
     int ExpectedSecondsOf(int source) const;
     QString LastLineOf(int source) const;
+    static QString FailureReason(const TJobFailure& failure);
+    QString ToolFailureOf(const QString& path) const;
 
     TAppCore& FCore;
     TUserPrompt& FPrompt;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace brivantor {
 
@@ -258,14 +259,49 @@ int TMyProcess::ProgressOf(TProcessType type, const QString& line, int duration)
 }
 
 QString TMyProcess::LastConsoleLine() const {
-    const QStringList lines = FProcess->consoleOutput();
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+    return ErrorLines(FProcess->consoleOutput());
+}
+
+// FFmpeg says why it failed after its stream map and before its last progress line: the error
+// text is the run of plain lines at the end, with the progress lines, the end summary and the
+// indented stream listings left out, and nothing from before the section headers. The lines
+// come back in the tool's order, at most `MaxErrorLines` of them, one a line.
+QString TMyProcess::ErrorLines(const QStringList& lines) {
+    static const QStringList kHeaders{QStringLiteral("Press [q] to stop"),
+                                      QStringLiteral("Stream mapping:"),
+                                      QStringLiteral("Output #"),
+                                      QStringLiteral("Input #"),
+                                      QStringLiteral("ffmpeg version "),
+                                      QStringLiteral("MEncoder "),
+                                      QStringLiteral("MP4Box ")};
+    static const QStringList kProgress{QStringLiteral("frame="), QStringLiteral("size="),
+                                       QStringLiteral("Pos:"),
+                                       QStringLiteral("Last message repeated ")};
+    QStringList quoted;
+    for (auto line = lines.crbegin(); line != lines.crend() && quoted.size() < MaxErrorLines;
+         ++line) {
         const QString trimmed = line->trimmed();
-        // FFmpeg folds a repeated message into this note; the message itself comes before it.
-        if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("Last message repeated ")))
-            return trimmed;
+        if (trimmed.isEmpty() || line->front().isSpace())
+            continue;
+        const auto startsWithAny = [&](const QStringList& starts) {
+            return std::any_of(starts.cbegin(), starts.cend(),
+                               [&](const QString& start) { return trimmed.startsWith(start); });
+        };
+        if (startsWithAny(kHeaders))
+            break;
+        if (startsWithAny(kProgress) || trimmed.contains(QLatin1String("muxing overhead")))
+            continue;
+        quoted.prepend(trimmed);
     }
-    return {};
+    if (quoted.isEmpty()) {
+        // Nothing but listings and progress: the last line still says where the tool stopped.
+        for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+            const QString trimmed = line->trimmed();
+            if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("Last message repeated ")))
+                return trimmed;
+        }
+    }
+    return quoted.join(QLatin1Char('\n'));
 }
 
 void TMyProcess::ProcessTerminate(int exitCode) {
@@ -305,6 +341,16 @@ void TMyProcess::DeleteUnfinishedFile(const TEncodeJob& job) {
                                            QStringLiteral(": ") + file.errorString());
 }
 
+// A failed job's output is as unfinished as a stopped one's and goes by the same setting; an
+// empty one is never worth keeping.
+void TMyProcess::DeleteFailedOutput(const TEncodeJob& job) {
+    const QFileInfo output(job.EncodingOutputFilePath);
+    if (job.EncodingOutputFilePath.isEmpty() || !output.isFile())
+        return;
+    if (FDeleteUnfinished || output.size() == 0)
+        DeleteUnfinishedFile(job);
+}
+
 bool TMyProcess::IsSourceOfAnyJob(const QString& path) const {
     for (const TEncodeJob& job : FEncodeJobs) {
         if (!job.SourceFileName.isEmpty() && samePath(path, job.SourceFileName))
@@ -333,6 +379,7 @@ void TMyProcess::EndFinishedJob(int exitCode) {
         SetRow(FItem, kFailed, row.Percentage, siStopped);
         Q_EMIT jobFailed(ended, lastLine);
         TMuxLeftovers::Remove(ended);
+        DeleteFailedOutput(ended);
     }
     Q_EMIT jobEnded();
     if (hasCurrentJob())

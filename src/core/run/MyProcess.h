@@ -21,7 +21,7 @@ struct TJobFailure {
     bool NotStarted = false;
     int ExitCode = 0;
     QString Reason;
-    // The tool's last console line, or why it could not be started.
+    // The tool's error lines (see `TMyProcess::ErrorLines`), or why it could not be started.
     QString LastLine;
 };
 
@@ -39,6 +39,12 @@ class TMyProcess : public QObject {
     Q_OBJECT
 public:
     static constexpr int SampleEvery = 5;
+    static constexpr int MaxErrorLines = 5;
+
+    // What a tool said about its failure: the last lines of its console output that are not
+    // progress, end summary, stream listings or stream map, in order and joined by line breaks
+    // (see the definition). Its last line when there are none.
+    static QString ErrorLines(const QStringList& lines);
 
     explicit TMyProcess(TProgressList* progressList = nullptr, QObject* parent = nullptr);
     ~TMyProcess() override;
@@ -136,6 +142,7 @@ private:
     void EndStoppedJob();
     void EndFinishedJob(int exitCode);
     void DeleteUnfinishedFile(const TEncodeJob& job);
+    void DeleteFailedOutput(const TEncodeJob& job);
     bool IsSourceOfAnyJob(const QString& path) const;
     int CurrentProgress() const;
     QString LastConsoleLine() const;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <array>
 #include <utility>
 
@@ -89,6 +90,10 @@ void TFileInfoExtractor::Reset(const QString& fileName) {
     FFFmpegVideoIndex = -1;
     FFFmpegVideoCount = 0;
     FFFmpegSubtitleCount = 0;
+    FFFmpegAttachedPictures.clear();
+    FVideoPixelFormat.clear();
+    FVideoAspect = 0;
+    FInputFormat.clear();
     FMencoderVideoIndex = -1;
     FDurationStr = kNoDuration;
     FFileName = fileName;
@@ -213,12 +218,17 @@ void TFileInfoExtractor::ParseFFmpegOutput(const QStringList& lines) {
                 result = parseAudioStream(line);
             } else if (line.contains(QLatin1String(": Video:"), Qt::CaseInsensitive)) {
                 ++FFFmpegVideoCount;
-                result = parseVideoStream(line);
+                const bool attached = isAttachedPicture(line);
+                FFFmpegAttachedPictures.append(attached);
+                if (!attached)
+                    result = parseVideoStream(line);
             } else if (line.contains(QLatin1String(": Subtitle:"), Qt::CaseInsensitive)) {
                 ++FFFmpegSubtitleCount;
             }
         } else if (line.left(10) == QLatin1String("Duration: ")) {
             parseDuration(line);
+        } else if (line.startsWith(QLatin1String("Input #0, ")) && FInputFormat.isEmpty()) {
+            parseInputFormat(line);
         }
         if (result == TLineResult::Failed)
             return;
@@ -266,7 +276,66 @@ TFileInfoExtractor::TLineResult TFileInfoExtractor::parseVideoStream(const QStri
     if (numbers.size() != 2)
         return TLineResult::Skipped;
     const QString number = cutBefore(cutBefore(numbers.at(1), QLatin1Char('[')), QLatin1Char('('));
-    return toIndex(number, FFFmpegVideoIndex) ? TLineResult::Used : TLineResult::Failed;
+    if (!toIndex(number, FFFmpegVideoIndex))
+        return TLineResult::Failed;
+    FVideoPixelFormat = pixelFormat(text.mid(videoMark + 8));
+    FVideoAspect = displayAspect(text.mid(videoMark + 8));
+    return TLineResult::Used;
+}
+
+// "..., 720x576 [SAR 64:45 DAR 16:9], ..." gives 16/9; without a DAR, the frame's own shape
+// (720x576 gives 1.25). 0 when neither is there.
+double TFileInfoExtractor::displayAspect(const QString& description) {
+    static const QRegularExpression dar(QStringLiteral("\\bDAR (\\d{1,6}):(\\d{1,6})\\b"));
+    static const QRegularExpression frame(QStringLiteral(", (\\d{1,6})x(\\d{1,6})\\b"));
+    for (const QRegularExpression* pattern : {&dar, &frame}) {
+        const QRegularExpressionMatch match = pattern->match(description);
+        if (!match.hasMatch())
+            continue;
+        const double width = match.captured(1).toDouble();
+        const double height = match.captured(2).toDouble();
+        if (width > 0 && height > 0)
+            return width / height;
+    }
+    return 0;
+}
+
+// "Input #0, avi, from 'clip.avi':" gives "avi". The name is FFmpeg's own (letters, digits,
+// "_" and ","); the file name after it is not read.
+void TFileInfoExtractor::parseInputFormat(const QString& line) {
+    const QString text = line.mid(10);
+    const qsizetype from = text.indexOf(QLatin1String(", from "));
+    const QString name = from < 0 ? QString() : text.left(from).trimmed();
+    static const QRegularExpression formatName(QStringLiteral("^[a-z0-9_,]+$"));
+    if (formatName.match(name).hasMatch())
+        FInputFormat = name;
+}
+
+// FFmpeg marks a picture stored with audio (cover art) as "(attached pic)" at the end of its
+// stream line.
+bool TFileInfoExtractor::isAttachedPicture(const QString& line) {
+    return line.endsWith(QLatin1String("(attached pic)"));
+}
+
+// The second part of a video description: "h264 (High) (avc1 / 0x31637661), yuv420p(tv,
+// bt709), 1920x1080, ..." gives "yuv420p". Commas inside parentheses do not separate parts.
+QString TFileInfoExtractor::pixelFormat(const QString& description) {
+    int depth = 0;
+    for (qsizetype i = 0; i < description.size(); ++i) {
+        const QChar c = description.at(i);
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            const QString part =
+                cutBefore(cutBefore(description.mid(i + 1), QLatin1Char(',')), QLatin1Char('('))
+                    .trimmed();
+            static const QRegularExpression formatName(QStringLiteral("^[a-z0-9_]+$"));
+            return formatName.match(part).hasMatch() ? part : QString();
+        }
+    }
+    return {};
 }
 
 // "Duration: 00:01:02.03, start: ..." keeps "00:01:02"; "Duration: N/A, ..." gives "".
@@ -394,7 +463,12 @@ void TFileInfoExtractor::keepIds(const QList<TIdLine>& found) {
             }
             kept.insert(line.id);
             if (kind == TIdKind::Video) {
-                FMencoderVideoIndex = line.id;
+                // The n-th video id goes with FFmpeg's n-th video stream, as audio ids do.
+                const qsizetype place = kept.size() - 1;
+                const bool attached =
+                    place < FFFmpegAttachedPictures.size() && FFFmpegAttachedPictures.at(place);
+                if (!attached)
+                    FMencoderVideoIndex = line.id;
             } else if (kind == TIdKind::Audio) {
                 FAudioMencoderIndexes.append(line.id);
             } else {

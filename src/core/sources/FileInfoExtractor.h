@@ -46,6 +46,12 @@ public:
     QString DurationStr() const { return FDurationStr; }
     int FFmpegVideoID() const { return FFFmpegVideoIndex; }
     int MEncoderVideoID() const { return FMencoderVideoIndex; }
+    // FFmpeg's name of the video stream's pixel format ("yuv420p", "bgr24"); empty when unknown.
+    QString VideoPixelFormat() const { return FVideoPixelFormat; }
+    // The video's display aspect (width / height as shown); 0 when unknown.
+    double VideoAspect() const { return FVideoAspect; }
+    // FFmpeg's name of the file's container format ("avi", "mov,mp4,m4a,3gp,3g2,mj2").
+    QString InputFormat() const { return FInputFormat; }
 
     QString errorString() const { return FErrorString; }
     // What stopped the last parse of a tool's output early; empty when nothing did.
@@ -92,6 +98,10 @@ private:
     void finishHandler();
     TLineResult parseAudioStream(const QString& line);
     TLineResult parseVideoStream(const QString& line);
+    void parseInputFormat(const QString& line);
+    static bool isAttachedPicture(const QString& line);
+    static QString pixelFormat(const QString& description);
+    static double displayAspect(const QString& description);
     void parseDuration(const QString& line);
     TLineResult parseIdLine(const QStringList& lines, qsizetype index, TIdLine& found);
     TLineResult parseSubtitleId(const QStringList& lines, qsizetype index, TIdLine& found);
@@ -119,6 +129,12 @@ private:
     // FFmpeg's count of the file's video and subtitle streams (its audio streams are listed).
     int FFFmpegVideoCount = 0;
     int FFFmpegSubtitleCount = 0;
+    // Per video stream FFmpeg lists, in its order: whether it is an attached picture (cover
+    // art), which is no video track of the file.
+    QList<bool> FFFmpegAttachedPictures;
+    QString FVideoPixelFormat;
+    double FVideoAspect = 0;
+    QString FInputFormat;
     QString FDurationStr;
     QStringList FAudioExtensions;
     QString FErrorString;

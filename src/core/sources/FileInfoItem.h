@@ -41,6 +41,13 @@ public:
     int ConstDuration = 0;
     QString FilePath;
     TFileDatePair FileDate;
+    // FFmpeg's names of the video's pixel format and of the container format, as the probe read
+    // them; empty when unknown. They choose fixes a few sources need (a pixel format players
+    // take, timestamps for a copied stream) and never go onto a line themselves.
+    QString VideoPixelFormat;
+    QString InputFormat;
+    // The video's display aspect (width / height as shown); 0 when unknown.
+    double VideoAspect = 0;
 
     // FFmpeg stream index of the chosen audio track; "1" when none is chosen.
     QString SelectedAudio() const;

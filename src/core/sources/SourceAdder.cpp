@@ -143,6 +143,9 @@ bool TSourceAdder::appendItem(const QString& filePath, int duration) {
         file.fileTime(QFileDevice::FileModificationTime).toUTC().toLocalTime();
     item->FFMmpegVideoID = FProbe.FFmpegVideoID();
     item->MEncoderVideoID = FProbe.MEncoderVideoID();
+    item->VideoPixelFormat = FProbe.VideoPixelFormat();
+    item->InputFormat = FProbe.InputFormat();
+    item->VideoAspect = FProbe.VideoAspect();
     const QString durationText =
         FProbe.DurationStr().isEmpty() ? IntegerToTime(duration) : FProbe.DurationStr();
     if (!FList.Append(std::move(item), durationText))
