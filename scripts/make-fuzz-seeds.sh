@@ -21,7 +21,7 @@ for program in brivantor-cli brivantor-mp4mux vcinfo.dll; do
 done
 
 for harness in argument_line branding console_cut download_chain dvd_identify list_file mux_arguments \
-    mux_timing probe_output profile progress_line; do
+    mux_timing probe_output profile progress_line thumbnail; do
     rm -rf "${corpus:?}/$harness"
 done
 
@@ -172,3 +172,18 @@ for clip in clip.mp4 two-audio.mkv audio-only.mp3; do echo "$clips/$clip"; done 
     seed list_file sources
 printf '%s\r\n%s\r\n' "$clips/clip.mp4" "$clips/two-audio.mkv" | seed list_file sources-crlf
 printf '%s\n%s\n' "$clips/clip.ogg" "$clips/clip_temp.ogg" | seed list_file rename
+
+# Thumbnails as sites serve them: JPEGs of the usual layouts (4:2:0, 4:4:4, grey, progressive,
+# restart markers), a tall strip, and the other signatures the type test knows.
+ff -f lavfi -i testsrc=size=64x36 -frames:v 1 thumb-420.jpg
+ff -f lavfi -i testsrc=size=48x48 -frames:v 1 -pix_fmt yuvj444p thumb-444.jpg
+ff -f lavfi -i testsrc=size=40x30 -frames:v 1 -pix_fmt gray thumb-grey.jpg
+convert thumb-420.jpg -interlace Plane thumb-progressive.jpg
+convert thumb-420.jpg -define jpeg:restart-interval=1 thumb-restart.jpg
+ff -f lavfi -i color=black:size=4x2000 -frames:v 1 thumb-strip.jpg
+ff -f lavfi -i testsrc=size=32x24 -frames:v 1 thumb.png
+ff -f lavfi -i testsrc=size=32x24 -frames:v 1 thumb.gif
+for picture in thumb-420.jpg thumb-444.jpg thumb-grey.jpg thumb-progressive.jpg \
+    thumb-restart.jpg thumb-strip.jpg thumb.png thumb.gif; do
+    seed thumbnail "$picture" < "$picture"
+done

@@ -66,7 +66,13 @@ QLineEdit* TToolWindow::AddPathField(const QString& label, const QString& filter
 }
 
 void TToolWindow::StartBtnClick() {
+    // The checks may run FFmpeg on an input for a moment while events are delivered: neither a
+    // second Start nor a changed input may come in between.
+    FInputs->setEnabled(false);
+    FStart->setEnabled(false);
     const std::optional<TToolPlan> plan = Prepare();
+    FInputs->setEnabled(true);
+    FStart->setEnabled(true);
     if (!plan)
         return;
     SetRunning(true);
