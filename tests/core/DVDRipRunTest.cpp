@@ -245,6 +245,8 @@ TEST_F(DVDRipRunTest, EveryChainRipsTheChosenTrackAndBurnsInTheChosenSubtitle) {
         {"mkv", ctMKV, vcH264, acMp3, 0, -1, "h264", "mp3"},
         {"mp4", ctMP4, vcMpeg4, acMp3, 1, 0, "mpeg4", "mp3"},
         {"ogg", ctAVI, vcMpeg4, acOggVorbis, 0, 0, "mpeg4", "vorbis"},
+        // FFprobe reads the codec from the container's tag: "mp1" for a Layer I tag.
+        {"mp2", ctMKV, vcMpeg4, acMp2, 1, -1, "mpeg4", "mp2"},
     };
     for (const TCase& c : cases) {
         settings.ContainerIndex = c.container;

@@ -306,7 +306,9 @@ std::unique_ptr<TDVDJob> TDVDJobBuilder::Build(const ConversionSettings& setting
                 QStringLiteral("Encoding"), QStringLiteral("Single pass command: "));
         job->FilePaths << choices.DiscFolder;
     }
-    if (settings.AudioCodecIndex == acOggVorbis)
+    if (settings.AudioCodecIndex == acOggVorbis ||
+        (job->WithAudio &&
+         TMencoderChain::NeedsMp2Retag(settings.ContainerIndex, settings.AudioCodecIndex)))
         AddOggSteps(*job, settings, choices);
     QString final = output;
     if (settings.ContainerIndex == ctMP4)
@@ -318,13 +320,19 @@ std::unique_ptr<TDVDJob> TDVDJobBuilder::Build(const ConversionSettings& setting
     return job;
 }
 
+// The Ogg Vorbis finish, or the MP2 retag finish for the containers that need it.
 void TDVDJobBuilder::AddOggSteps(TDVDJob& job, const ConversionSettings& settings,
                                  const TDVDJobChoices& choices) {
     const QString listFile = renameListFile(FCore.folders().FTempFolder, job.OutputFile);
-    const TOggReencode ogg = TMencoderChain::OggReencode(job.OutputFile, settings.AudioBitrate,
-                                                         listFile, FCore.tools().FDVDRenamePath);
+    const bool retag = settings.AudioCodecIndex != acOggVorbis;
+    const TOggReencode ogg =
+        retag ? TMencoderChain::Mp2Retag(job.OutputFile, listFile, FCore.tools().FDVDRenamePath)
+              : TMencoderChain::OggReencode(job.OutputFile, settings.AudioBitrate, listFile,
+                                            FCore.tools().FDVDRenamePath);
     AddStep(job, ogg.ReencodeLine, FCore.tools().FFFMpegPath, TDVDProcessType::dvdffmpeg,
-            QStringLiteral("Encoding"), QStringLiteral("Ogg encoding command: "));
+            retag ? QStringLiteral("Tagging audio") : QStringLiteral("Encoding"),
+            retag ? QStringLiteral("MP2 tagging command: ")
+                  : QStringLiteral("Ogg encoding command: "));
     job.FilePaths << choices.DiscFolder;
     AddStep(job, ogg.RenameLine, QString(), TDVDProcessType::dvdrenametool,
             QStringLiteral("Renaming"), QStringLiteral("Renaming command: "));
