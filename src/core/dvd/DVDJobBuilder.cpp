@@ -317,7 +317,25 @@ std::unique_ptr<TDVDJob> TDVDJobBuilder::Build(const ConversionSettings& setting
     job->WrittenFiles << output << final << job->TempFiles;
     job->Caption = Text::Quoted(choices.DiscFolder) + QLatin1Char(' ') + choices.TitleText +
                    QStringLiteral(" to ") + Text::Quoted(Text::FileName(final));
+    auto recipe = std::make_shared<TDVDJobRecipe>(TDVDJobRecipe{settings, choices, {}, range});
+    if (choices.Title != nullptr)
+        recipe->Title = *choices.Title;
+    recipe->Choices.Title = &recipe->Title;
+    job->Recipe = std::move(recipe);
     return job;
+}
+
+std::unique_ptr<TDVDJob> TDVDJobBuilder::Renamed(const TDVDJob& job,
+                                                 const QList<const TDVDJob*>& others) {
+    // The renaming list is the job's own working file, written again by every run.
+    const bool taken =
+        std::any_of(job.WrittenFiles.cbegin(), job.WrittenFiles.cend(), [&](const QString& file) {
+            return file != job.RenameListFile && QFileInfo(file).isFile();
+        });
+    if (!taken || !job.Recipe)
+        return nullptr;
+    const TDVDJobRecipe& recipe = *job.Recipe;
+    return Build(recipe.Settings, recipe.Choices, recipe.Range, others);
 }
 
 // The Ogg Vorbis finish, or the MP2 retag finish for the containers that need it.
