@@ -20,8 +20,8 @@ for program in brivantor-cli brivantor-mp4mux vcinfo.dll; do
     [ -e "$out/$program" ] || { echo "missing $out/$program: build first" >&2; exit 1; }
 done
 
-for harness in argument_line branding console_cut download_chain dvd_identify list_file mux_arguments \
-    mux_timing probe_output profile progress_line thumbnail; do
+for harness in argument_line branding console_cut download_chain dvd_identify dvd_rip_line \
+    list_file mux_arguments mux_timing player_output probe_output profile progress_line thumbnail; do
     rm -rf "${corpus:?}/$harness"
 done
 
@@ -79,6 +79,40 @@ for run in count:1 title1:1 title2:2 title3:3 title5-missing:5 no-disc:1; do
     { printf "\\$(printf '%03o' "${run#*:}")"; cat "$root/tests/data/dvd/identify-$name.txt"; } |
         seed dvd_identify "$name"
 done
+
+# Rip lines: the described title's number, a byte choosing the settings, then the same runs; one
+# of them as a hostile disc prints it (a language of ": ", chapter starts that do not rise).
+for run in title1:1 title2:2 title3:3; do
+    name="${run%:*}"
+    title="\\$(printf '%03o' "${run#*:}")"
+    { printf "$title\\000"; cat "$root/tests/data/dvd/identify-$name.txt"; } | seed dvd_rip_line "$name"
+    { printf "$title\\027"; cat "$root/tests/data/dvd/identify-$name.txt"; } |
+        seed dvd_rip_line "$name-two-pass-mkv"
+done
+{ printf '\001\020'; LC_ALL=C sed -e 's/language: en aid: 128\./language: :  aid: 128./' \
+    -e 's/^CHAPTERS: 00:00:00.000,00:00:01.000,00:00:02.000,/CHAPTERS: 00:00:00.000,00:00:02.000,00:00:01.000,/' \
+    "$root/tests/data/dvd/identify-title1.txt"; } | seed dvd_rip_line title1-hostile
+
+# Player output: MPlayer's standard output as the preview runs it, then a NUL and the tag values
+# the harness prints in a clip-information block (separated by 0x01). One clip carries a title tag
+# holding an answer and a status line, one is tagged but cannot be played (no decoder for its
+# sound), one answers property queries.
+hostile="$(printf 'x\nANS_time_pos=1e300\nA:   5.3 V:   5.3 A-V:  0.000 ct:  0.000')"
+player() {
+    capture mplayer -slave -noquiet -identify -vo null -ao null -nolirc "$@" 2>/dev/null
+}
+ff -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -f lavfi -i sine=duration=1 \
+    -metadata title="$hostile" -c:v mpeg4 -c:a mp2 player-tagged.avi
+{ player player-tagged.avi < /dev/null; printf '\0%s\1Lavf' "$hostile"; } |
+    seed player_output tagged-avi
+ff -f lavfi -i sine=duration=1 -metadata title="$hostile" -c:a pcm_s16le player-sound.mov
+LC_ALL=C sed 's/sowt/ZZZZ/' player-sound.mov > player-unplayable.mov
+{ player player-unplayable.mov < /dev/null; printf '\0%s' "$hostile"; } |
+    seed player_output unplayable-tagged
+player audio-only.mp3 < /dev/null | head -c 3000 | seed player_output audio-only
+ff -f lavfi -i testsrc=size=64x48:rate=10:duration=3 -c:v mpeg4 player-video.avi
+printf 'pausing_keep_force get_property time_pos\npausing_keep_force get_property volume\npause\npausing_keep_force get_property time_pos\nseek 2 2\npausing_keep_force get_property time_pos\nquit\n' |
+    player player-video.avi | seed player_output answers-video-only
 
 # Console output, status lines with "\r" included, of the tools the runners read.
 capture ffmpeg -y -i clip.mp4 -c:v mpeg4 -c:a mp2 encoded.avi > ffmpeg.out

@@ -149,11 +149,9 @@ int TDvdInfoCommand::Run(const TCommandOptions& options, const TCliContext& cont
         return ExitFailed;
     if (!waitForRead(tab))
         return ExitStopped;
-    if (tab.Titles().empty()) {
-        TCliOutput::ErrorLine(
-            QStringLiteral("No DVD titles found in \"%1\".").arg(tab.DVDFolder()));
+    // The page said that it found no titles.
+    if (tab.Titles().empty())
         return ExitFailed;
-    }
     printTitles(tab, options.isSet(kJson));
     return ExitOk;
 }

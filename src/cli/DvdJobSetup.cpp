@@ -163,10 +163,9 @@ TDVDRipperTab* TDvdJobSetup::ReadDisc(const QString& folder, bool& stopped) {
     loop.exec();
     if (stopped)
         return nullptr;
-    if (tab->Titles().empty()) {
-        TCliOutput::ErrorLine(QStringLiteral("No DVD titles found in \"%1\".").arg(folder));
+    // The page said that it found no titles.
+    if (tab->Titles().empty())
         return nullptr;
-    }
     return tab.get();
 }
 

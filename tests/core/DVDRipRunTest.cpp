@@ -17,6 +17,7 @@
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -245,6 +246,8 @@ TEST_F(DVDRipRunTest, EveryChainRipsTheChosenTrackAndBurnsInTheChosenSubtitle) {
         {"mkv", ctMKV, vcH264, acMp3, 0, -1, "h264", "mp3"},
         {"mp4", ctMP4, vcMpeg4, acMp3, 1, 0, "mpeg4", "mp3"},
         {"ogg", ctAVI, vcMpeg4, acOggVorbis, 0, 0, "mpeg4", "vorbis"},
+        // FFprobe reads the codec from the container's tag: "mp1" for a Layer I tag.
+        {"mp2", ctMKV, vcMpeg4, acMp2, 1, -1, "mpeg4", "mp2"},
     };
     for (const TCase& c : cases) {
         settings.ContainerIndex = c.container;
@@ -352,6 +355,44 @@ TEST_F(DVDRipRunTest, StopEndsTheRunWhileARipRuns) {
     EXPECT_EQ(run->jobs().Progress(row), QStringLiteral("Stopped"));
 }
 
+// "Start" again on the same list rips under the next free names: the finished files stay.
+TEST_F(DVDRipRunTest, StartingTheListAgainKeepsTheFinishedFiles) {
+    ASSERT_TRUE(add(2, -1, -1, QStringLiteral("again")));
+    ASSERT_TRUE(runToEnd());
+    const QFileInfo first(out(QStringLiteral("again.avi")));
+    ASSERT_GT(first.size(), 0);
+    const QDateTime written = first.lastModified();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(QFileInfo(first.filePath()).lastModified(), written);
+    EXPECT_EQ(QFileInfo(first.filePath()).size(), first.size());
+    EXPECT_EQ(finalOf(0), out(QStringLiteral("again_1.avi")));
+    EXPECT_GT(QFileInfo(out(QStringLiteral("again_1.avi"))).size(), 0);
+    EXPECT_TRUE(run->jobs().Job(0).Caption.endsWith(QStringLiteral("\"again_1.avi\"")));
+    EXPECT_TRUE(reports.constLast().FailedOutputs.isEmpty());
+}
+
+// A rip stopped while it writes leaves no partial file under its name; the rips that ended stay.
+TEST_F(DVDRipRunTest, AStoppedRipLeavesNoPartialFile) {
+    for (int job = 0; job < 3; ++job)
+        ASSERT_TRUE(add(0, 0, 0, QStringLiteral("part%1").arg(job)));
+    TDVDRunOptions options;
+    options.OutputFolder = settings.OutputFolder;
+    ASSERT_TRUE(run->DVDBatchStartBtnClick(options));
+    int row = -1;
+    const auto writing = [&] {
+        row = run->runner().ListItemIndexes().value(run->runner().FilesDone(), -1);
+        return run->runner().ProcessID() != 0 && row >= 0 &&
+               QFileInfo(out(QStringLiteral("part%1.avi").arg(row))).size() > 0;
+    };
+    ASSERT_TRUE(waitUntil(writing, 60000));
+    ASSERT_TRUE(run->DVDStopBtnClick());
+    ASSERT_TRUE(waitUntil([&] { return run->jobs().Progress(row) == QLatin1String("Stopped"); }));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("part%1.avi").arg(row))));
+    for (int ended = 0; ended < row; ++ended)
+        EXPECT_GT(QFileInfo(out(QStringLiteral("part%1.avi").arg(ended))).size(), 0);
+    EXPECT_TRUE(mainLogHas(QStringLiteral("Deleted unfinished file: part%1.avi").arg(row)));
+}
+
 // A step that fails fails its job ("Failed", its later steps passed over) and the report names
 // its output; the jobs after it still run. A WEBM output is tested like any other.
 TEST_F(DVDRipRunTest, AFailedStepFailsItsJobAndTheRestRun) {
@@ -382,6 +423,7 @@ TEST_F(DVDRipRunTest, AFailedStepFailsItsJobAndTheRestRun) {
     EXPECT_TRUE(mainLogHas(QStringLiteral("ended with exit code")));
     EXPECT_TRUE(mainLogHas(QStringLiteral("because an earlier step failed.")));
     EXPECT_TRUE(QFileInfo(out(QStringLiteral("last.avi"))).size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("lost.webm"))));
 }
 
 // A tool that cannot be started fails its job's step like any error; the run goes on and ends,
@@ -411,17 +453,22 @@ TEST_F(DVDRipRunTest, OggJobsRenameTheirOwnFilesRunAfterRun) {
     settings.AudioCodecIndex = acOggVorbis;
     ASSERT_TRUE(add(0, 0, -1, QStringLiteral("english")));
     ASSERT_TRUE(add(0, 1, -1, QStringLiteral("german")));
-    for (int pass = 0; pass < 2; ++pass) {
-        SCOPED_TRACE(pass);
+    // The second run rips under the next free names, with lists of their own.
+    for (const QString suffix : {QString(), QStringLiteral("_1")}) {
+        SCOPED_TRACE(suffix.toStdString());
         ASSERT_TRUE(runToEnd());
         EXPECT_TRUE(reports.constLast().FailedOutputs.isEmpty());
         EXPECT_EQ(rowTexts(), (QStringList{"100", "100"}));
-        EXPECT_EQ(streamsOf(out(QStringLiteral("english.avi"))).audio, QStringLiteral("vorbis"));
-        EXPECT_EQ(streamsOf(out(QStringLiteral("german.avi"))).audio, QStringLiteral("vorbis"));
-        EXPECT_EQ(toneOf(out(QStringLiteral("english.avi"))), TDvdFacts::EnglishHz);
-        EXPECT_EQ(toneOf(out(QStringLiteral("german.avi"))), TDvdFacts::GermanHz);
-        EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("english_temp.avi"))));
-        EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("german_temp.avi"))));
+        const QString english = out(QStringLiteral("english") + suffix + QStringLiteral(".avi"));
+        const QString german = out(QStringLiteral("german") + suffix + QStringLiteral(".avi"));
+        EXPECT_EQ(streamsOf(english).audio, QStringLiteral("vorbis"));
+        EXPECT_EQ(streamsOf(german).audio, QStringLiteral("vorbis"));
+        EXPECT_EQ(toneOf(english), TDvdFacts::EnglishHz);
+        EXPECT_EQ(toneOf(german), TDvdFacts::GermanHz);
+        EXPECT_FALSE(QFileInfo::exists(
+            out(QStringLiteral("english") + suffix + QStringLiteral("_temp.avi"))));
+        EXPECT_FALSE(QFileInfo::exists(
+            out(QStringLiteral("german") + suffix + QStringLiteral("_temp.avi"))));
     }
 }
 

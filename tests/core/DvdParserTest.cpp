@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "dvd/DVDIdentifyParser.h"
 #include "dvd/DVDTitle.h"
+#include "platform/OutsideValue.h"
 
 #include <gtest/gtest.h>
 
@@ -162,9 +163,9 @@ TEST(DvdParserTest, LanguageBytesNeverBecomeTheId) {
     EXPECT_EQ(subtitlesOf(title), QStringList{QStringLiteral("0|:")});
     EXPECT_TRUE(error.contains(QStringLiteral("aid: -x."))) << error.toStdString();
 
-    EXPECT_TRUE(IsDVDStreamId(QStringLiteral("128")));
+    EXPECT_TRUE(TOutsideValue::IsSafeId(QStringLiteral("128")));
     for (const char* refused : {"", "aid", "-1", "1 2", "12\t", "１２", "1234567890"})
-        EXPECT_FALSE(IsDVDStreamId(QString::fromUtf8(refused))) << refused;
+        EXPECT_FALSE(TOutsideValue::IsSafeId(QString::fromUtf8(refused))) << refused;
 }
 
 struct TDurationCase {

@@ -160,7 +160,8 @@ TEST_F(DvdTabTest, AFolderThatIsNoDiscListsNothing) {
         EXPECT_EQ(selector->ItemIndex, -1);
     }
     EXPECT_EQ(tab.OutputFileName(), QString());
-    EXPECT_TRUE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages, QStringList{QStringLiteral("No DVD titles found in \"%1\".")
+                                               .arg(folder.filePath(QStringLiteral("Photos")))});
 }
 
 // Refused before anything is emptied: the titles read before stay.

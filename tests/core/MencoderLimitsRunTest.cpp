@@ -276,13 +276,28 @@ TEST_F(MencoderLimitsRunTest, EveryRefusedCombinationFailsForReal) {
 
 TEST_F(MencoderLimitsRunTest, ReducedMatrixOfTakenCombinationsWorks) {
     const QList<TCombination> taken{
-        {ctAVI, vcMpeg4, acMp3},       {ctAVI, vcXvid, acWAV},   {ctAVI, vcMpeg2, acWmav2},
-        {ctAVI, vcHuffyuv, acFlac},    {ctMPEG, vcMpeg2, acMp2}, {ctMPEG, vcMpeg1, acMp3},
-        {ctMPEG, vcXvid, acMp3},       {ctMP4, vcMpeg4, acMp3},  {ctMP4, vcH264, acWAV},
-        {ctMOV, vcMpeg4, acMp3},       {ctMOV, vcH264, acWAV},   {ctMKV, vcH264, acFlac},
-        {ctMKV, vcMpeg4, acOggVorbis}, {ctMKV, vcWMV, acWmav2},  {ctFLV, vcFLV, acMp3},
-        {ctFLV, vcH264, acWAV},        {ctWMV, vcWMV, acWmav2},  {ctWEBM, vcVP8, acOggVorbis},
+        {ctAVI, vcMpeg4, acMp3},
+        {ctAVI, vcXvid, acWAV},
+        {ctAVI, vcMpeg2, acWmav2},
+        {ctAVI, vcHuffyuv, acFlac},
+        {ctMPEG, vcMpeg2, acMp2},
+        {ctMPEG, vcMpeg1, acMp3},
+        {ctMPEG, vcXvid, acMp3},
+        {ctMP4, vcMpeg4, acMp3},
+        {ctMP4, vcH264, acWAV},
+        {ctMOV, vcMpeg4, acMp3},
+        {ctMOV, vcH264, acWAV},
+        {ctMKV, vcH264, acFlac},
+        {ctMKV, vcMpeg4, acOggVorbis},
+        {ctMKV, vcWMV, acWmav2},
+        {ctFLV, vcFLV, acMp3},
+        {ctFLV, vcH264, acWAV},
+        {ctWMV, vcWMV, acWmav2},
+        {ctWEBM, vcVP8, acOggVorbis},
         {ct3GP, vcMpeg4, acNone},
+        // FFprobe names the audio by the container's tag: "mp1" for a Layer I tag.
+        {ctMKV, vcMpeg4, acMp2},
+        {ctMOV, vcMpeg4, acMp2},
     };
     for (const TCombination& c : taken) {
         SCOPED_TRACE(labelOf(c).toStdString());

@@ -178,3 +178,15 @@ TEST_F(DvdRipperPanelTest, AMissingFolderIsRefusedAndTheJobButtonsOnlyAnnounceTh
     EXPECT_EQ(add.count(), 1);
     EXPECT_EQ(start.count(), 1);
 }
+
+// A folder a user might pick that holds no DVD: reading it says so instead of showing nothing.
+TEST_F(DvdRipperPanelTest, AFolderWithoutADvdSaysNoTitlesWereFound) {
+    const QString photos = makeNotDvdFolder(FRoot.filePath(QStringLiteral("Photos")));
+    QTest::keyClicks(FPanel->DVDFolderEdit, photos);
+    readBy(FPanel->ReadDVDBtn);
+    EXPECT_EQ(FPrompt.messages,
+              QStringList{QStringLiteral("No DVD titles found in \"%1\".").arg(photos)});
+    EXPECT_EQ(FPrompt.captions, QStringList{QStringLiteral("Error")});
+    EXPECT_EQ(FPanel->TitlesList->count(), 0);
+    EXPECT_TRUE(FForm->isEnabled());
+}

@@ -1,6 +1,7 @@
 #include "dvd/DVDIdentifyParser.h"
 
 #include "app/TimeHelpers.h"
+#include "platform/OutsideValue.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -45,7 +46,7 @@ bool hasChapters(const QStringList& lines, int titleIndex) {
 bool readAudioStream(const QString& line, TTitle& title) {
     static const QRegularExpression trailingId(QStringLiteral("\\baid: *(\\d+)\\.$"));
     const QRegularExpressionMatch id = trailingId.match(line);
-    if (!id.hasMatch() || !IsDVDStreamId(id.captured(1)))
+    if (!id.hasMatch() || !TOutsideValue::IsSafeId(id.captured(1)))
         return false;
     const QString head = line.left(id.capturedStart());
     const QString formatMarker = QStringLiteral("format:");
@@ -68,7 +69,7 @@ bool readSubtitleStream(const QString& line, TTitle& title) {
     static const QRegularExpression stream(
         QStringLiteral("^subtitle \\( sid \\): *(\\d+) +language:(.*)$"));
     const QRegularExpressionMatch match = stream.match(line);
-    if (!match.hasMatch() || !IsDVDStreamId(match.captured(1)))
+    if (!match.hasMatch() || !TOutsideValue::IsSafeId(match.captured(1)))
         return false;
     title.SubtitleStreams.append({match.captured(2).toUpper().trimmed(), match.captured(1)});
     return true;
@@ -136,14 +137,6 @@ QString ParseDVDTitleInfo(const QStringList& lines, int titleIndex, TTitle& titl
         title.Chapters << QStringLiteral("00:00:00.000");
     title.ChapterDurations = ChapterLengths(title.Chapters, title.DurationInt());
     return error;
-}
-
-bool IsDVDStreamId(const QString& text) {
-    if (text.isEmpty() || text.size() > 9)
-        return false;
-    return std::all_of(text.cbegin(), text.cend(), [](QChar character) {
-        return character >= QLatin1Char('0') && character <= QLatin1Char('9');
-    });
 }
 
 QList<int> ChapterLengths(const QStringList& chapters, int titleSeconds) {

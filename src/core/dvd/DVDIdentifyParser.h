@@ -20,11 +20,6 @@ int ParseDVDTitleCount(const QStringList& lines);
 // the returned text names the first such line, empty when there was none.
 QString ParseDVDTitleInfo(const QStringList& lines, int titleIndex, TTitle& title);
 
-// Whether a stream id read from a disc can go onto a command line: ASCII digits only, at most
-// nine (so it fits an int). Nothing else is an id MPlayer prints, and anything else could become
-// an option or a second argument.
-bool IsDVDStreamId(const QString& text);
-
 // One length in whole seconds per chapter start: up to the next start, and for the last chapter
 // up to the end of the title (`titleSeconds`); never below 0. A start that is not
 // "HH:MM:SS.mmm" counts as 0.

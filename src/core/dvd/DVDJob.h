@@ -3,8 +3,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace brivantor {
+
+struct TDVDJobRecipe;
 
 // The kind of a DVD rip step; it selects the parser that reads the step's progress.
 enum class TDVDProcessType { dvdmencoder, dvdffmpeg, dvdmp4box, dvdrenametool };
@@ -56,6 +59,8 @@ public:
     QString RenameListText;
     // Every file the job writes, for unique names against the jobs listed later.
     QStringList WrittenFiles;
+    // What the job was built from, so that a run can build it again under a free name.
+    std::shared_ptr<const TDVDJobRecipe> Recipe;
 };
 
 } // namespace brivantor

@@ -10,6 +10,7 @@
 #include "dvd/DVDRipperTab.h"
 #include "dvd/DVDTitle.h"
 #include "log/AppLog.h"
+#include "platform/OutsideValue.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserPrompt.h"
 #include "run/MencoderChain.h"
@@ -187,12 +188,12 @@ bool TDVDJobBuilder::Validate(ConversionSettings& settings, const TDVDJobChoices
     if (choices.OutputName.trimmed().isEmpty())
         return message(QStringLiteral("Please enter a valid output file name."));
     const TAudioStream* audioStream = chosenAudio(choices);
-    if (audioStream != nullptr && !IsDVDStreamId(audioStream->ID))
+    if (audioStream != nullptr && !TOutsideValue::IsSafeId(audioStream->ID))
         return message(QStringLiteral("The disc gives the audio track the id \"%1\", which is "
                                       "not a number.")
                            .arg(audioStream->ID));
     const QString subtitle = chosenSubtitleID(choices);
-    if (!subtitle.isEmpty() && !IsDVDStreamId(subtitle))
+    if (!subtitle.isEmpty() && !TOutsideValue::IsSafeId(subtitle))
         return message(QStringLiteral("The disc gives the subtitle track the id \"%1\", which "
                                       "is not a number.")
                            .arg(subtitle));
@@ -306,7 +307,9 @@ std::unique_ptr<TDVDJob> TDVDJobBuilder::Build(const ConversionSettings& setting
                 QStringLiteral("Encoding"), QStringLiteral("Single pass command: "));
         job->FilePaths << choices.DiscFolder;
     }
-    if (settings.AudioCodecIndex == acOggVorbis)
+    if (settings.AudioCodecIndex == acOggVorbis ||
+        (job->WithAudio &&
+         TMencoderChain::NeedsMp2Retag(settings.ContainerIndex, settings.AudioCodecIndex)))
         AddOggSteps(*job, settings, choices);
     QString final = output;
     if (settings.ContainerIndex == ctMP4)
@@ -315,16 +318,40 @@ std::unique_ptr<TDVDJob> TDVDJobBuilder::Build(const ConversionSettings& setting
     job->WrittenFiles << output << final << job->TempFiles;
     job->Caption = Text::Quoted(choices.DiscFolder) + QLatin1Char(' ') + choices.TitleText +
                    QStringLiteral(" to ") + Text::Quoted(Text::FileName(final));
+    auto recipe = std::make_shared<TDVDJobRecipe>(TDVDJobRecipe{settings, choices, {}, range});
+    if (choices.Title != nullptr)
+        recipe->Title = *choices.Title;
+    recipe->Choices.Title = &recipe->Title;
+    job->Recipe = std::move(recipe);
     return job;
 }
 
+std::unique_ptr<TDVDJob> TDVDJobBuilder::Renamed(const TDVDJob& job,
+                                                 const QList<const TDVDJob*>& others) {
+    // The renaming list is the job's own working file, written again by every run.
+    const bool taken =
+        std::any_of(job.WrittenFiles.cbegin(), job.WrittenFiles.cend(), [&](const QString& file) {
+            return file != job.RenameListFile && QFileInfo(file).isFile();
+        });
+    if (!taken || !job.Recipe)
+        return nullptr;
+    const TDVDJobRecipe& recipe = *job.Recipe;
+    return Build(recipe.Settings, recipe.Choices, recipe.Range, others);
+}
+
+// The Ogg Vorbis finish, or the MP2 retag finish for the containers that need it.
 void TDVDJobBuilder::AddOggSteps(TDVDJob& job, const ConversionSettings& settings,
                                  const TDVDJobChoices& choices) {
     const QString listFile = renameListFile(FCore.folders().FTempFolder, job.OutputFile);
-    const TOggReencode ogg = TMencoderChain::OggReencode(job.OutputFile, settings.AudioBitrate,
-                                                         listFile, FCore.tools().FDVDRenamePath);
+    const bool retag = settings.AudioCodecIndex != acOggVorbis;
+    const TOggReencode ogg =
+        retag ? TMencoderChain::Mp2Retag(job.OutputFile, listFile, FCore.tools().FDVDRenamePath)
+              : TMencoderChain::OggReencode(job.OutputFile, settings.AudioBitrate, listFile,
+                                            FCore.tools().FDVDRenamePath);
     AddStep(job, ogg.ReencodeLine, FCore.tools().FFFMpegPath, TDVDProcessType::dvdffmpeg,
-            QStringLiteral("Encoding"), QStringLiteral("Ogg encoding command: "));
+            retag ? QStringLiteral("Tagging audio") : QStringLiteral("Encoding"),
+            retag ? QStringLiteral("MP2 tagging command: ")
+                  : QStringLiteral("Ogg encoding command: "));
     job.FilePaths << choices.DiscFolder;
     AddStep(job, ogg.RenameLine, QString(), TDVDProcessType::dvdrenametool,
             QStringLiteral("Renaming"), QStringLiteral("Renaming command: "));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dvd/DVDJob.h"
+#include "dvd/DVDTitle.h"
+#include "settings/ConversionSettings.h"
 
 #include <QList>
 #include <QString>
@@ -11,9 +13,7 @@ namespace brivantor {
 
 class TAppCore;
 class TDVDRipperTab;
-class TTitle;
 class TUserPrompt;
-struct ConversionSettings;
 
 // What the DVD page holds when "Add to DVD jobs list" is pressed. Positions are those of the
 // selectors (from 0, -1 for none).
@@ -42,6 +42,14 @@ struct TDVDRange {
     double Duration = 0;
 };
 
+// The settings and choices a job was built from, with its own copy of the title.
+struct TDVDJobRecipe {
+    ConversionSettings Settings;
+    TDVDJobChoices Choices; // `Choices.Title` points to `Title`
+    TTitle Title;
+    TDVDRange Range;
+};
+
 // "Add to DVD jobs list": checks the choices in the order the page has always checked them,
 // asking where the user decides, then turns them with the conversion settings into one rip job
 // whose lines and file names are fixed from then on. The output name is made unique against the
@@ -58,6 +66,11 @@ public:
     std::unique_ptr<TDVDJob> DVDAddtoBatchBtnClick(ConversionSettings& settings,
                                                    const TDVDJobChoices& choices,
                                                    const QList<const TDVDJob*>& listed);
+
+    // The same job under the first free name when a file it writes exists now (a run of the same
+    // list before, or the user's); none when every file it writes is free. `others` are the
+    // other jobs of the list, whose names stay taken.
+    std::unique_ptr<TDVDJob> Renamed(const TDVDJob& job, const QList<const TDVDJob*>& others);
 
     // Whether the job writes an audio stream: a track is chosen, and audio is not disabled.
     static bool WithAudio(const TDVDJobChoices& choices);

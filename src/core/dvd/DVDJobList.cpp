@@ -70,6 +70,13 @@ void TDVDJobList::SetProgressText(int row, const QString& text) {
     rowChanged(row);
 }
 
+void TDVDJobList::Replace(int row, std::unique_ptr<TDVDJob> job) {
+    if (!HasRow(row) || !job)
+        return;
+    FJobs.at(static_cast<size_t>(row)).job = std::move(job);
+    rowChanged(row);
+}
+
 void TDVDJobList::rowChanged(int row) {
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }

@@ -26,6 +26,8 @@ public:
     // Deletes the rows and their jobs; rows that do not exist are passed over.
     void Remove(QList<int> rows);
     void Clear();
+    // Puts `job` in the place of the row's job; the row keeps its progress and image.
+    void Replace(int row, std::unique_ptr<TDVDJob> job);
 
     int Count() const { return static_cast<int>(FJobs.size()); }
     bool HasRow(int row) const { return row >= 0 && row < Count(); }

@@ -4,6 +4,7 @@
 #include "cmdline/EvenFrame.h"
 #include "cmdline/MencoderFragments.h"
 #include "dvd/DVDIdentifyParser.h"
+#include "platform/OutsideValue.h"
 #include "settings/ConversionLists.h"
 #include "settings/ConversionSettings.h"
 
@@ -68,13 +69,13 @@ TVideoParts videoParts(const ConversionSettings& settings, int cores) {
 // Ids come from the disc; only a plain number goes onto the line (the job builder refuses any
 // other before it gets here).
 QString audioId(const TDVDRipChoices& choices) {
-    if (!IsDVDStreamId(choices.AudioID))
+    if (!TOutsideValue::IsSafeId(choices.AudioID))
         return QStringLiteral(" -nosound ");
     return QStringLiteral(" -aid ") + choices.AudioID + QLatin1Char(' ');
 }
 
 QString subtitles(const TDVDRipChoices& choices) {
-    if (!IsDVDStreamId(choices.SubtitleID))
+    if (!TOutsideValue::IsSafeId(choices.SubtitleID))
         return QStringLiteral(" -nosub ");
     return QStringLiteral(" -sid ") + choices.SubtitleID + QLatin1Char(' ');
 }

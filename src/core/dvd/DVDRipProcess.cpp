@@ -1,9 +1,13 @@
 #include "dvd/DVDRipProcess.h"
 
 #include "dvd/DVDJobList.h"
+#include "log/AppLog.h"
 #include "run/EncodeJob.h"
 #include "run/MyProcess.h"
 #include "run/ProgressList.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace brivantor {
 
@@ -30,7 +34,8 @@ TDVDRipProcess::TDVDRipProcess(TMyProcess& runner, TDVDJobList& rows, QObject* p
     : QObject(parent), FRunner(runner), FRows(rows) {
     // A missing tool fails its own job; the jobs after it still run.
     FRunner.setGoOnAfterFailedStart(true);
-    // A stopped rip keeps what it wrote so far.
+    // The rip's output is the job's source for the converter's runner, which keeps sources; the
+    // unfinished files of a job are deleted here instead.
     FRunner.setDeleteUnfinished(false);
     connect(&FRunner, &TMyProcess::jobStarted, this, [this](int) { CommandStarted(); });
     connect(&FRunner, &TMyProcess::lineReceived, this, &TDVDRipProcess::ProcessRead);
@@ -64,6 +69,7 @@ void TDVDRipProcess::AddJob(const TDVDJob& job, int row) {
     }
     FFileNames << job.FilePaths;
     FOutputFiles << job.OutputFiles;
+    FJobFiles.insert(row, job.WrittenFiles);
 }
 
 void TDVDRipProcess::Start() {
@@ -89,6 +95,7 @@ void TDVDRipProcess::ResetValues() {
     FTerminateCounter = 0;
     FListItemIndexes.clear();
     FEndedOutput.clear();
+    FJobFiles.clear();
 }
 
 int TDVDRipProcess::FilesDone() const {
@@ -164,9 +171,10 @@ void TDVDRipProcess::ProcessRead(const QString& text) {
 void TDVDRipProcess::ProcessTerminate(int exitCode) {
     FEndedOutput << FRunner.GetConsoleOutput() << kSeparator;
     const int row = CurrentRow();
-    if (FRunner.StoppedByUser())
+    if (FRunner.StoppedByUser()) {
         FRows.SetProgress(row, QStringLiteral("Stopped"), siStopped);
-    else if (exitCode == 0)
+        DeleteUnfinishedFiles(row);
+    } else if (exitCode == 0)
         FRows.SetProgress(row, QStringLiteral("100"), siFinished);
     if (FilesDone() + 1 >= CommandCount())
         FFileNames.clear();
@@ -176,11 +184,30 @@ void TDVDRipProcess::ProcessTerminate(int exitCode) {
 // A tool that exited with an error, or could not be started (then no end was reported).
 void TDVDRipProcess::CommandFailed(const TEncodeJob& job) {
     FRows.SetProgress(job.FileListIndex, QStringLiteral("Failed"), siStopped);
-    const bool notStarted = !FRunner.Failures().isEmpty() && FRunner.Failures().constLast().NotStarted;
+    DeleteUnfinishedFiles(job.FileListIndex);
+    const bool notStarted =
+        !FRunner.Failures().isEmpty() && FRunner.Failures().constLast().NotStarted;
     if (!notStarted)
         return;
     FEndedOutput << FRunner.Failures().constLast().Reason << kSeparator;
     Q_EMIT commandEnded();
+}
+
+// The run made every name free when it started, so each file of the job that exists now was
+// written by it.
+void TDVDRipProcess::DeleteUnfinishedFiles(int row) {
+    const QStringList files = FJobFiles.take(row);
+    for (const QString& path : files) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        QFile file(path);
+        if (file.remove())
+            AddToLog(TAppLog::MainChannel,
+                     QStringLiteral("Deleted unfinished file: ") + QFileInfo(path).fileName());
+        else
+            AddToLog(TAppLog::MainChannel, QStringLiteral("Cannot delete unfinished file ") + path +
+                                               QStringLiteral(": ") + file.errorString());
+    }
 }
 
 } // namespace brivantor

@@ -3,6 +3,7 @@
 #include "dvd/DVDJob.h"
 #include "run/EncoderStatus.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -19,7 +20,7 @@ struct TEncodeJob;
 // from every fifth output line (never going down), then "100" and "finished", "Stopped", or
 // "Failed" when its tool exits with an error or cannot be started. A failed command fails its
 // job: the job's later commands, which work on its output, are passed over, and the runner
-// goes on with the next job.
+// goes on with the next job. A stopped or failed job leaves none of the files it writes.
 class TDVDRipProcess : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +70,9 @@ private:
     void ProcessRead(const QString& text);
     void ProcessTerminate(int exitCode);
     void CommandFailed(const TEncodeJob& job);
+    // Deletes every file the job of `row` wrote: a stopped or failed job leaves nothing under
+    // the names it was given.
+    void DeleteUnfinishedFiles(int row);
     int CurrentRow() const;
 
     TMyProcess& FRunner;
@@ -84,6 +88,8 @@ private:
     QList<int> FListItemIndexes;
     // The lines of the commands that ended.
     QStringList FEndedOutput;
+    // The files each job writes, by row, until the job has ended well or been cleaned up.
+    QHash<int, QStringList> FJobFiles;
 };
 
 } // namespace brivantor

@@ -112,6 +112,10 @@ void TDVDRipperTab::ReaderFinished() {
     SetReading(false);
     ListTitles();
     Q_EMIT changed();
+    if (FTitles.empty() && !FReader->WasStopped())
+        FPrompt.message(kErrorCaption,
+                        QStringLiteral("No DVD titles found in \"%1\".").arg(FDVDFolder),
+                        TMessageIcon::Error);
     Q_EMIT readFinished();
 }
 

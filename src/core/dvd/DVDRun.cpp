@@ -62,9 +62,27 @@ bool TDVDRun::DVDBatchStartBtnClick(const TDVDRunOptions& options) {
     return FMonitor.StartRun(settings, options.PostEncodeAction);
 }
 
+// A job whose files exist now (this list run before, or the user put a file there) rips under
+// the next free name instead of over them.
+void TDVDRun::RenameTakenOutputs() {
+    for (int row = 0; row < FJobs.Count(); ++row) {
+        QList<const TDVDJob*> others = FJobs.Jobs();
+        others.removeAt(row);
+        std::unique_ptr<TDVDJob> renamed = FBuilder.Renamed(FJobs.Job(row), others);
+        if (!renamed)
+            continue;
+        AddToLog(TAppLog::MainChannel, QStringLiteral("The output of DVD job %1 exists already; "
+                                                      "it is ripped to %2 instead.")
+                                           .arg(row + 1)
+                                           .arg(renamed->FilesToCheck.value(0)));
+        FJobs.Replace(row, std::move(renamed));
+    }
+}
+
 // Every job reports to the row it has now, whatever rows were removed since it was added. A
 // job's renaming list is written again: the end of the last run deleted it.
 bool TDVDRun::QueueJobs() {
+    RenameTakenOutputs();
     QStringList outputsNeedingAudio;
     for (int row = 0; row < FJobs.Count(); ++row) {
         TDVDJob& job = FJobs.Job(row);

@@ -23,11 +23,13 @@ struct TDVDRunOptions {
 };
 
 // The DVD jobs list and its batch: "Add to DVD jobs list", "Start", "Stop", "Remove" and
-// "Clear". The jobs run one after another on one DVD runner; the 500 ms tick shows the running
-// command's percentage, the whole run's (which never goes back), the step label with the time
-// taken and the console line. Completion, the output test, the notice, the sound and the
-// post-encode action are the converter's (`TBatchMonitor`), with the ripper's texts; the window
-// side of a run (caption, tray, taskbar) is the host's.
+// "Clear". A run never rips over an existing file: a job whose files exist when the run starts
+// is built again under the next free name, and a stopped or failed job leaves none of its files.
+// The jobs run one after another on one DVD runner; the 500 ms tick shows the running command's
+// percentage, the whole run's (which never goes back), the step label with the time taken and the
+// console line. Completion, the output test, the notice, the sound and the post-encode action are
+// the converter's (`TBatchMonitor`), with the ripper's texts; the window side of a run (caption,
+// tray, taskbar) is the host's.
 class TDVDRun : public QObject, private TRunHost {
     Q_OBJECT
 public:
@@ -75,6 +77,7 @@ Q_SIGNALS:
 
 private:
     bool QueueJobs();
+    void RenameTakenOutputs();
     void SetDVDControlsIdle();
 
     // TRunHost: the monitor's calls, with the run's own percentage.

@@ -418,6 +418,8 @@ bool TBatchBuilder::AddMencoderJobs(TChain& chain, int source) {
     }
     if (chain.work.AudioCodecIndex == acOggVorbis)
         AddOggJobs(chain, source);
+    else if (TMencoderChain::NeedsMp2Retag(chain.work.ContainerIndex, chain.work.AudioCodecIndex))
+        AddOggJobs(chain, source, true);
     return true;
 }
 
@@ -448,18 +450,23 @@ void TBatchBuilder::AddMp4Jobs(TChain& chain) {
     chain.finalFile = repack.Muxed;
 }
 
-void TBatchBuilder::AddOggJobs(TChain& chain, int source) {
+void TBatchBuilder::AddOggJobs(TChain& chain, int source, bool mp2Retag) {
     chain.listFile = IncludeBackslash(FCore.folders().FTempFolder) + QString::number(source) +
                      QStringLiteral(".txt");
     const QString renamer = FCore.tools().FDVDRenamePath;
-    const TOggReencode ogg = TMencoderChain::OggReencode(chain.finalFile, chain.work.AudioBitrate,
-                                                         chain.listFile, renamer);
+    const TOggReencode ogg =
+        mp2Retag ? TMencoderChain::Mp2Retag(chain.finalFile, chain.listFile, renamer)
+                 : TMencoderChain::OggReencode(chain.finalFile, chain.work.AudioBitrate,
+                                               chain.listFile, renamer);
     TEncodeJob& job = chain.job;
     job.ProcessType = TProcessType::ffmpeg;
     job.ProcessPath = FCore.tools().FFFMpegPath;
-    AppendJob(chain, ogg.ReencodeLine, QStringLiteral("Encoding"), job.EncodingOutputFilePath);
-    AddToLog(TAppLog::DVDCommandChannel,
-             QStringLiteral("Ogg encoding command: ") + ogg.ReencodeLine);
+    AppendJob(chain, ogg.ReencodeLine,
+              mp2Retag ? QStringLiteral("Tagging audio") : QStringLiteral("Encoding"),
+              job.EncodingOutputFilePath);
+    AddToLog(TAppLog::DVDCommandChannel, (mp2Retag ? QStringLiteral("MP2 tagging command: ")
+                                                   : QStringLiteral("Ogg encoding command: ")) +
+                                             ogg.ReencodeLine);
 
     chain.listText = ogg.ListText;
     job.ProcessType = TProcessType::renametool;

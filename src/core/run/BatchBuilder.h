@@ -99,7 +99,9 @@ private:
     bool AddFFmpegJobs(TChain& chain);
     bool AddMencoderJobs(TChain& chain, int source);
     void AddMp4Jobs(TChain& chain);
-    void AddOggJobs(TChain& chain, int source);
+    // The Ogg Vorbis finish, or with `mp2Retag` the MP2 retag finish (both FFmpeg, then the
+    // renaming tool).
+    void AddOggJobs(TChain& chain, int source, bool mp2Retag = false);
     static void AppendJob(TChain& chain, const QString& commandLine, const QString& information,
                           const QString& outputFile);
     bool CheckJobLines(const QList<TEncodeJob>& jobs, QString& reason) const;

@@ -79,6 +79,21 @@ TOggReencode TMencoderChain::OggReencode(const QString& file, const QString& aud
     return ogg;
 }
 
+bool TMencoderChain::NeedsMp2Retag(int containerRow, int audioRow) {
+    return audioRow == acMp2 && (containerRow == ctMKV || containerRow == ctMOV);
+}
+
+TOggReencode TMencoderChain::Mp2Retag(const QString& file, const QString& listFile,
+                                      const QString& renamer) {
+    TOggReencode retag;
+    retag.Temporary = Text::ChangeFileExt(file, QStringLiteral("_temp") + Text::Extension(file));
+    retag.ReencodeLine = QStringLiteral("-y -c:a mp2 -i ") + Text::Quoted(file) +
+                         QStringLiteral(" -map 0 -c copy ") + Text::Quoted(retag.Temporary);
+    retag.ListText = file + QLatin1Char('\n') + retag.Temporary + QLatin1Char('\n');
+    retag.RenameLine = Text::Quoted(renamer) + QLatin1Char(' ') + Text::Quoted(listFile);
+    return retag;
+}
+
 bool TMencoderChain::WriteListFile(const QString& path, const QString& text, QString& error) {
     QFile list(path);
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

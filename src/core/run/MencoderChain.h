@@ -19,7 +19,8 @@ struct TMp4Repack {
 };
 
 // The Ogg Vorbis finish of a file MEncoder wrote with PCM audio: FFmpeg re-encodes the audio into
-// a copy, and the renaming tool puts the copy in the file's place.
+// a copy, and the renaming tool puts the copy in the file's place. The MP2 retag finish is made
+// the same way.
 struct TOggReencode {
     QString Temporary;    // the re-encoded copy, "_temp" before the file's extension
     QString ReencodeLine; // FFmpeg's
@@ -31,10 +32,18 @@ struct TOggReencode {
 // jobs. Pure: the caller names the files and writes the list.
 class TMencoderChain {
 public:
-    static TMp4Repack Mp4Repack(const QString& encoded, int videoRow, int audioRow,
-                                bool withAudio, const QString& muxed);
+    static TMp4Repack Mp4Repack(const QString& encoded, int videoRow, int audioRow, bool withAudio,
+                                const QString& muxed);
     static TOggReencode OggReencode(const QString& file, const QString& audioBitrate,
                                     const QString& listFile, const QString& renamer);
+    // MEncoder's lavf muxer tags the MPEG Layer II audio of its twolame encoder as Layer I in
+    // Matroska ("A_MPEG/L1") and QuickTime (".mp1"), so players that trust the tag fail; such a
+    // file gets the retag finish.
+    static bool NeedsMp2Retag(int containerRow, int audioRow);
+    // FFmpeg copies every stream into the copy, reading the audio (and so writing it) as MPEG
+    // Layer II, which its frames are.
+    static TOggReencode Mp2Retag(const QString& file, const QString& listFile,
+                                 const QString& renamer);
     // Writes a renaming list (UTF-8 with its byte-order mark); false with `error` set when the
     // file cannot be written.
     static bool WriteListFile(const QString& path, const QString& text, QString& error);
