@@ -104,7 +104,9 @@ protected:
         auto* button = window->findChild<QAbstractButton*>(QLatin1String(name));
         ASSERT_NE(button, nullptr) << name;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        test::pointerClick(centreOf(button));
+        // A click where the pointer already rests reaches the button late: each press moves it.
+        static int presses = 0;
+        test::pointerClick(centreOf(button) + QPoint(++presses % 2 == 0 ? 2 : -2, 0));
         // The press arrives through the X server; the events it makes are handled here.
         QCoreApplication::processEvents();
     }
