@@ -137,7 +137,9 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
     });
     window->pages()->setCurrentIndex(3);
     window->SaveBtnClick();
-    EXPECT_EQ(proposed, QStringLiteral("EncoderLog3.txt"));
+    // The page's own name, in a folder of the user's rather than the working folder.
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("EncoderLog3.txt"));
+    EXPECT_TRUE(QFileInfo(proposed).isAbsolute()) << proposed.toStdString();
     EXPECT_EQ(test::readTextFile(saved), QStringLiteral("tool said\n"));
     EXPECT_TRUE(FPrompt.messages.isEmpty());
     const QString unwritable = FRoot.filePath(QStringLiteral("no such folder/saved.txt"));

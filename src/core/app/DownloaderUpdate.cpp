@@ -2,16 +2,22 @@
 
 #include "platform/ConsoleProcess.h"
 
+#include <algorithm>
+
 namespace brivantor {
 
 TDownloaderUpdate::TDownloaderUpdate(QObject* parent)
     : QObject(parent), FProcess(new TConsoleProcess(this)) {
     FProcess->setPriority(TProcessPriority::Normal);
     connect(FProcess, &TConsoleProcess::finished, this, [this](int exitCode) {
-        QString answer = FProcess->consoleOutput().join(QLatin1Char('\n')).trimmed();
+        const QStringList lines = FProcess->consoleOutput();
+        QString answer = lines.join(QLatin1Char('\n')).trimmed();
         if (answer.isEmpty())
             answer = QStringLiteral("The video downloader ended with exit code %1.").arg(exitCode);
-        Q_EMIT finished(answer);
+        const bool reportedError = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+            return line.trimmed().startsWith(QLatin1String("ERROR:"));
+        });
+        Q_EMIT finished(answer, exitCode != 0 || reportedError);
     });
 }
 
@@ -26,7 +32,7 @@ bool TDownloaderUpdate::Start(const QString& downloaderPath) {
     FProcess->setCommandLine(QStringLiteral(" -U"));
     if (FProcess->run())
         return true;
-    Q_EMIT finished(FProcess->errorString());
+    Q_EMIT finished(FProcess->errorString(), true);
     return false;
 }
 

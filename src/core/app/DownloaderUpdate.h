@@ -21,8 +21,9 @@ public:
     bool running() const;
 
 Q_SIGNALS:
-    // The tool's output, or why it could not run.
-    void finished(const QString& answer);
+    // The tool's output, or why it could not run; `failed` when it could not run, ended with a
+    // non-zero exit code or reported an error (a packaged yt-dlp refusing to update itself).
+    void finished(const QString& answer, bool failed);
 
 private:
     TConsoleProcess* FProcess = nullptr;

@@ -3,6 +3,7 @@
 #include "app/AboutForm.h"
 #include "app/AppCore.h"
 #include "app/DownloaderUpdate.h"
+#include "app/RunLock.h"
 #include "app/UpdateChecker.h"
 #include "app/WindowPlacement.h"
 #include "downloader/DownloadProcess.h"
@@ -18,6 +19,7 @@
 #include "log/LogForm.h"
 #include "platform/ShellActions.h"
 #include "platform/UserPrompt.h"
+#include "platform/WindowLock.h"
 #include "player/PreviewForm.h"
 #include "player/RangeEditorForm.h"
 #include "run/BatchMonitor.h"
@@ -74,7 +76,10 @@ TMainForm::TMainForm(TAppCore& core, TUserPrompt& prompt, const QStringList& arg
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The pages go before the runs that report to the lock do.
+    FRunLock.reset();
+}
 
 void TMainForm::FormCreate() {
     setWindowTitle(FCore.applicationTitle());
@@ -92,15 +97,15 @@ void TMainForm::FormCreate() {
     CreateLogWindow();
     FUpdateChecker = new TUpdateChecker(FPrompt, this);
     FDownloaderUpdate = new TDownloaderUpdate(this);
-    connect(FDownloaderUpdate, &TDownloaderUpdate::finished, this, [this](const QString& answer) {
-        FPrompt.message(QStringLiteral("Info"), answer, TMessageIcon::Information);
-    });
+    connect(FDownloaderUpdate, &TDownloaderUpdate::finished, this,
+            [this](const QString& answer, bool failed) {
+                if (failed)
+                    FPrompt.message(QStringLiteral("Error"), answer, TMessageIcon::Error);
+                else
+                    FPrompt.message(QStringLiteral("Info"), answer, TMessageIcon::Information);
+            });
     FAboutForm = new TAboutForm(FCore.applicationTitle(), FCore.branding().globalVars(), this);
-    connect(FAboutForm, &TAboutForm::finished, this, [this] {
-        setEnabled(true);
-        raise();
-        activateWindow();
-    });
+    connect(FAboutForm, &TAboutForm::finished, this, [this] { TWindowLock::Release(this); });
     resize(1120, 680);
     TWindowPlacement::restore(this, kWindowName);
 }
@@ -130,7 +135,7 @@ void TMainForm::CreateMenus() {
 void TMainForm::CreateHelpMenu() {
     const TGlobalVars& links = FCore.branding().globalVars();
     const auto addLink = [this](const QString& caption, const QString& link) {
-        FHelpMenu->addAction(caption, this, [link] { TShellActions::OpenLink(link); });
+        FHelpMenu->addAction(caption, this, [this, link] { OpenHelpLink(link); });
     };
     addLink(QStringLiteral("Homepage"), links.HelpHomePageLink);
     addLink(QStringLiteral("More free tools"), links.HelpMoreFreeToolsLink);
@@ -206,6 +211,7 @@ void TMainForm::CreatePages() {
     connect(FDownloaderPanel, &TDownloaderPanel::settingsRequested, this,
             [this] { FConversionPanel->SettingsBtnClick(TSettingsForm::DownloaderPage); });
     CreateDvdPages();
+    CreateRunLock();
     CreatePlayerWindows(menus);
     CreateToolWindows();
 }
@@ -238,14 +244,26 @@ void TMainForm::CreateDvdJobsPage() {
         FMainPages->setCurrentWidget(dvdPage());
         FDVDPages->setCurrentWidget(FDVDJobsPage);
     });
-    connect(FDvdJobs, &TDvdJobsPage::busyChanged, this, &TMainForm::SetDVDControlsBusy);
 }
 
-void TMainForm::SetDVDControlsBusy(bool busy) {
-    for (QWidget* locked :
-         {converterPage(), downloaderPage(), static_cast<QWidget*>(FDvdRipperPanel),
-          static_cast<QWidget*>(menuBar())})
-        locked->setEnabled(!busy);
+void TMainForm::CreateRunLock() {
+    FRunLock =
+        std::make_unique<TRunLock>(menuBar(), QList<QWidget*>{converterPage(), downloaderPage(),
+                                                              FDvdRipperPanel, FDVDJobsPage});
+    connect(FDvdJobs, &TDvdJobsPage::busyChanged, this,
+            [this](bool busy) { SetRunBusy(FDVDJobsPage, busy); });
+    connect(FDownloaderPanel, &TDownloaderPanel::busyChanged, this,
+            [this](bool busy) { SetRunBusy(downloaderPage(), busy); });
+    TBatchMonitor& conversion = FConverterRun->monitor();
+    connect(&conversion, &TBatchMonitor::runStarted, this,
+            [this] { SetRunBusy(converterPage(), true); });
+    connect(&conversion, &TBatchMonitor::runEnded, this,
+            [this] { SetRunBusy(converterPage(), false); });
+}
+
+void TMainForm::SetRunBusy(QWidget* runPage, bool busy) {
+    if (FRunLock)
+        FRunLock->SetBusy(runPage, busy);
 }
 
 void TMainForm::CreatePlayerWindows(const TMainMenus& menus) {
@@ -307,6 +325,10 @@ void TMainForm::CreateToolWindows() {
     FToolsMenu->addAction(QStringLiteral("Watermark"), this, [=, this] { open(FWatermarkForm); });
 }
 
+QList<TToolWindow*> TMainForm::toolWindows() const {
+    return {FVideoToGifForm, FWatermarkForm, FImageAudiotoVideoForm, FDubForm};
+}
+
 QWidget* TMainForm::converterPage() const {
     return FMainPages->widget(0);
 }
@@ -351,17 +373,54 @@ void TMainForm::FormShow() {
 // Every way out (the close box, "Exit", the post-encode action "Close") comes here, so the same
 // state is saved each time.
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (!FConverterRun->CloseQuery()) {
+    if (!FConverterRun->CloseQuery() || !RunsCloseQuery()) {
         event->ignore();
         return;
     }
+    StopEverythingForClose();
+    FormCloseQuery();
+    FormClose();
+    event->accept();
+    // A tool window or the tray icon left over would keep the program running with no main
+    // window to come back to.
+    QCoreApplication::quit();
+}
+
+bool TMainForm::RunsCloseQuery() {
+    QStringList running;
+    if (FDownloaderPanel->run().running())
+        running << QStringLiteral("Files are still being downloaded.");
+    if (FDvdJobs->run().running())
+        running << QStringLiteral("DVD titles are still being ripped.");
+    bool deletesOutputs = false;
+    for (const TToolWindow* tool : toolWindows()) {
+        if (tool->run().running()) {
+            running << QStringLiteral("\"%1\" is still running.").arg(tool->windowTitle());
+            deletesOutputs = true;
+        }
+    }
+    if (running.isEmpty())
+        return true;
+    QString text = running.join(QLatin1Char('\n')) + QStringLiteral("\nStop and close?");
+    if (deletesOutputs)
+        text += QStringLiteral("\nThe unfinished output files will be deleted.");
+    return FPrompt.question(QStringLiteral("Confirm"), text);
+}
+
+void TMainForm::StopEverythingForClose() {
     // A run in progress ends before anything is saved or cleaned.
     FConverterRun->StopForClose();
     FDownloaderPanel->StopForClose();
     FDvdJobs->StopForClose();
-    FormCloseQuery();
-    FormClose();
-    event->accept();
+    // Closing a tool window stops its run and deletes what the run made.
+    QList<QWidget*> windows{FPreviewForm, FRangeEditorForm, FLogForm, FAboutForm};
+    for (TToolWindow* tool : toolWindows())
+        windows << tool;
+    for (QWidget* window : windows) {
+        if (window->isVisible())
+            window->close();
+    }
+    FTrayIcon->hide();
 }
 
 bool TMainForm::SummaryHasFocus() const {
@@ -423,6 +482,14 @@ bool TMainForm::GenerateLogsMenuClick() {
         [this](const QString& path) { return SaveScreenshot(path); }, FPrompt);
 }
 
+void TMainForm::OpenHelpLink(const QString& link) {
+    if (!TShellActions::OpenLink(link))
+        FPrompt.message(QStringLiteral("Error"),
+                        QStringLiteral("Cannot open ") + link +
+                            QStringLiteral(": no web browser is set up on this desktop."),
+                        TMessageIcon::Error);
+}
+
 void TMainForm::ScriptsFolderMenuClick() {
     TShellActions::OpenLink(FCore.PrepareScriptsFolder());
 }
@@ -432,8 +499,7 @@ void TMainForm::UpdateDownloaderMenuClick() {
 }
 
 void TMainForm::AboutMenuClick() {
-    setEnabled(false);
-    FAboutForm->setEnabled(true);
+    TWindowLock::Lock(this, FAboutForm);
     FAboutForm->show();
     FAboutForm->raise();
 }

@@ -3,6 +3,7 @@
 #include "app/StartArguments.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class QTabWidget;
 class QLabel;
@@ -25,6 +26,8 @@ class TDvdJobsPage;
 class TDvdRipperPanel;
 class TPreviewForm;
 class TRangeEditorForm;
+class TRunLock;
+class TToolWindow;
 class TSourcePanel;
 class TDubForm;
 class TImageAudiotoVideoForm;
@@ -59,6 +62,7 @@ public:
     TWatermarkForm* watermarkForm() const { return FWatermarkForm; }
     TImageAudiotoVideoForm* imageAudiotoVideoForm() const { return FImageAudiotoVideoForm; }
     TDubForm* dubForm() const { return FDubForm; }
+    QList<TToolWindow*> toolWindows() const;
     TDownloaderPanel* downloaderPanel() const { return FDownloaderPanel; }
     // The DVD Ripper tab: its "DVD" and "DVD Jobs" pages.
     QTabWidget* dvdPages() const { return FDVDPages; }
@@ -94,6 +98,8 @@ public:
     // The screenshot of the bundle: the window's client area as a progressive JPEG, quality 85.
     bool SaveScreenshot(const QString& path);
     void ScriptsFolderMenuClick();
+    // A Help menu page in the user's browser; says so when the desktop has none to open it.
+    void OpenHelpLink(const QString& link);
     void UpdateDownloaderMenuClick();
 
 Q_SIGNALS:
@@ -120,8 +126,14 @@ private:
     void CreateDvdPages();
     bool SummaryHasFocus() const;
     void CreateDvdJobsPage();
-    // A DVD batch locks the other tabs, the DVD page and the main menu while it runs.
-    void SetDVDControlsBusy(bool busy);
+    void CreateRunLock();
+    // What every kind of run locks, for a run on `runPage`.
+    void SetRunBusy(QWidget* runPage, bool busy);
+    // Closing while downloads, a DVD batch or a tool still run: asks first, as a conversion does.
+    // True when the window may close.
+    bool RunsCloseQuery();
+    // Closing: every run and player ends, and no window of ours stays behind.
+    void StopEverythingForClose();
     void ApplySkin();
     QIcon TrayPicture() const;
     void CreatePlayerWindows(const TMainMenus& menus);
@@ -158,6 +170,7 @@ private:
     TLogForm* FLogForm = nullptr;
     TUpdateChecker* FUpdateChecker = nullptr;
     TDownloaderUpdate* FDownloaderUpdate = nullptr;
+    std::unique_ptr<TRunLock> FRunLock;
     bool FShownOnce = false;
 };
 

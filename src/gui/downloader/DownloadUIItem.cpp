@@ -1,6 +1,7 @@
 #include "downloader/DownloadUIItem.h"
 
 #include "downloader/DownloadItem.h"
+#include "downloader/ElidedLabel.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -17,6 +18,17 @@ namespace {
 
 constexpr int ThumbWidth = 200;
 constexpr int ThumbHeight = 120;
+// Letters a list shows before its current choice is cut short.
+constexpr int ListLetters = 12;
+
+// A list as wide as a few letters, its current choice whole in its tooltip.
+void fitList(QComboBox* list) {
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(ListLetters);
+    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    list->setToolTip(list->currentText());
+    QObject::connect(list, &QComboBox::currentTextChanged, list, &QWidget::setToolTip);
+}
 
 QPixmap thumbnail(const QString& imagePath, const QString& fallbackIcon) {
     QPixmap picture;
@@ -45,7 +57,7 @@ TDownloadUIItem::TDownloadUIItem(const TDownloadItem& item, const QString& fallb
             picture.scaled(PrevievImg->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     layout->addWidget(PrevievImg, 0, 0, 4, 1);
 
-    LinkLabel = new QLabel(item.Link, this);
+    LinkLabel = new TElidedLabel(item.Link, this);
     QFont underlined = LinkLabel->font();
     underlined.setUnderline(true);
     LinkLabel->setFont(underlined);
@@ -53,22 +65,23 @@ TDownloadUIItem::TDownloadUIItem(const TDownloadItem& item, const QString& fallb
     LinkLabel->installEventFilter(this);
     layout->addWidget(LinkLabel, 0, 1, 1, 3);
 
-    FileNameLabel = new QLabel(item.OutputFileName, this);
-    FileNameLabel->setToolTip(item.OutputFileName);
+    FileNameLabel = new TElidedLabel(item.OutputFileName, this);
     layout->addWidget(FileNameLabel, 1, 1, 1, 3);
 
     layout->addWidget(new QLabel(QStringLiteral("Format:"), this), 2, 1);
     FormatList = new QComboBox(this);
     FormatList->addItems(item.Formats);
     FormatList->setCurrentIndex(item.FormatIndex);
+    fitList(FormatList);
     layout->addWidget(FormatList, 2, 2);
     layout->addWidget(new QLabel(QStringLiteral("Subtitles:"), this), 2, 3);
     SubtitleList = new QComboBox(this);
     SubtitleList->addItems(item.Subtitles);
     SubtitleList->setCurrentIndex(0);
+    fitList(SubtitleList);
     layout->addWidget(SubtitleList, 2, 4);
 
-    ProgressLabel = new QLabel(QStringLiteral("Waiting..."), this);
+    ProgressLabel = new TElidedLabel(QStringLiteral("Waiting..."), this);
     layout->addWidget(ProgressLabel, 3, 1, 1, 3);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 100);
@@ -77,6 +90,7 @@ TDownloadUIItem::TDownloadUIItem(const TDownloadItem& item, const QString& fallb
     DeleteButton = new QPushButton(QStringLiteral("Remove"), this);
     layout->addWidget(DeleteButton, 0, 4);
     layout->setColumnStretch(2, 1);
+    layout->setColumnStretch(4, 1);
 
     connect(DeleteButton, &QPushButton::clicked, this, [this] { Q_EMIT deleteClicked(this); });
     connect(FormatList, &QComboBox::currentIndexChanged, this,
@@ -108,7 +122,7 @@ void TDownloadUIItem::Enable() {
 }
 
 void TDownloadUIItem::ResetProgressLabel() {
-    ProgressLabel->clear();
+    ProgressLabel->setText(QString());
     ProgressBar->setValue(0);
 }
 

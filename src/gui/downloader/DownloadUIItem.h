@@ -1,5 +1,7 @@
 #pragma once
 
+#include "downloader/ElidedLabel.h"
+
 #include <QFrame>
 
 class QComboBox;
@@ -12,7 +14,8 @@ namespace brivantor {
 struct TDownloadItem;
 
 // The frame of one download entry: link, file name, thumbnail, "Format:" and "Subtitles:" lists,
-// progress label and gauge, "Remove". It knows the index of its entry.
+// progress label and gauge, "Remove". It knows the index of its entry. It fits the width of the
+// list whatever its texts: long ones are cut short, with the whole text as their tooltip.
 class TDownloadUIItem : public QFrame {
     Q_OBJECT
 public:
@@ -28,12 +31,12 @@ public:
     void ResetProgressLabel();
     void ShowStepState(const QString& text, int percent);
 
-    QLabel* LinkLabel = nullptr;
-    QLabel* FileNameLabel = nullptr;
+    TElidedLabel* LinkLabel = nullptr;
+    TElidedLabel* FileNameLabel = nullptr;
     QLabel* PrevievImg = nullptr;
     QComboBox* FormatList = nullptr;
     QComboBox* SubtitleList = nullptr;
-    QLabel* ProgressLabel = nullptr;
+    TElidedLabel* ProgressLabel = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QPushButton* DeleteButton = nullptr;
 

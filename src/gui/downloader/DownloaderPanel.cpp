@@ -9,6 +9,7 @@
 #include "log/AppLog.h"
 #include "platform/ShellActions.h"
 #include "platform/UserPrompt.h"
+#include "platform/WindowLock.h"
 #include "settings/SettingsStore.h"
 
 #include <QCheckBox>
@@ -25,6 +26,24 @@
 #include <QVBoxLayout>
 
 namespace brivantor {
+
+namespace {
+
+// A link box wide enough for a whole link and the box's caption; empty when cancelled.
+QString askLink(QWidget* parent, const QString& caption, const QString& label) {
+    constexpr int LinkBoxWidth = 560;
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("LinkBox"));
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::TextInput);
+    // The box keeps the size its layout asks for, so the field itself is made wide.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(LinkBoxWidth);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+} // namespace
 
 TDownloaderPanel::TDownloaderPanel(TAppCore& core, TUserPrompt& prompt, TSettingsStore& store,
                                    TRunHost& windowHost, QWidget* parent)
@@ -77,8 +96,7 @@ QWidget* TDownloaderPanel::CreateLinkRow() {
     AddLinkBtn = new QPushButton(QStringLiteral("Add Link"), row);
     auto* menu = new QMenu(AddLinkBtn);
     menu->addAction(QStringLiteral("Add a link"), this, [this] {
-        A3Click(
-            QInputDialog::getText(this, QStringLiteral("Enter URL"), QStringLiteral("Enter URL:")));
+        A3Click(askLink(this, QStringLiteral("Enter URL"), QStringLiteral("Enter URL:")));
     });
     menu->addAction(QStringLiteral("Add links in batch"), this, [this] {
         FBatchAddForm->PMode = TBatchAddForm::TMode::singlelink;
@@ -86,8 +104,7 @@ QWidget* TDownloaderPanel::CreateLinkRow() {
             BatchAdd(FBatchAddForm->links(), true);
     });
     menu->addAction(QStringLiteral("Add playlist/user"), this, [this] {
-        A2Click(QInputDialog::getText(this, QStringLiteral("Playlist"),
-                                      QStringLiteral("Enter the URL:")));
+        A2Click(askLink(this, QStringLiteral("Playlist"), QStringLiteral("Enter the URL:")));
     });
     menu->addAction(QStringLiteral("Add playlists/users in batch"), this, [this] {
         FBatchAddForm->PMode = TBatchAddForm::TMode::playlist;
@@ -181,8 +198,7 @@ void TDownloaderPanel::WithAddingWindow(const QString& info, Adding adding) {
     ApplyListSettings();
     FList->BeginAdding();
     FAddingForm->setInfo(info);
-    window()->setEnabled(false);
-    FAddingForm->setEnabled(true);
+    TWindowLock::Lock(window(), FAddingForm);
     FAddingForm->show();
     adding();
     FAddingForm->hide();
@@ -347,6 +363,7 @@ void TDownloaderPanel::SetEncodeEnabled(bool enabled) {
         SetDownloadControlsIdle();
     else
         SetDownloadControlsBusy();
+    Q_EMIT busyChanged(!enabled);
     FWindowHost.SetEncodeEnabled(enabled);
 }
 

@@ -72,6 +72,8 @@ public:
 Q_SIGNALS:
     // "Settings": the program settings window on its "Video Downloader" page.
     void settingsRequested();
+    // A download run started (busy) or ended.
+    void busyChanged(bool busy);
 
 private:
     void CreateControls();

@@ -1,6 +1,7 @@
 #include "log/LogForm.h"
 
 #include "log/LogBook.h"
+#include "platform/SaveFolder.h"
 #include "platform/UserPrompt.h"
 
 #include <QComboBox>
@@ -134,8 +135,13 @@ void TLogForm::ClearAllClick() {
 }
 
 void TLogForm::SaveBtnClick() {
-    const QString path = FAskSavePath(TLogBook::SaveName(FPages->currentIndex()));
-    if (!path.isEmpty() && !FBook.Save(FPages->currentIndex(), currentSubPage(), path))
+    const QString path =
+        FAskSavePath(TSaveFolder::proposed(TLogBook::SaveName(FPages->currentIndex())));
+    if (path.isEmpty())
+        return;
+    if (FBook.Save(FPages->currentIndex(), currentSubPage(), path))
+        TSaveFolder::remember(path);
+    else
         FPrompt.message(QStringLiteral("Error"), QStringLiteral("Cannot save ") + path,
                         TMessageIcon::Error);
 }

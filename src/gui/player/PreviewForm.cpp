@@ -2,6 +2,7 @@
 
 #include "app/TimeHelpers.h"
 #include "platform/UserPrompt.h"
+#include "platform/WindowLock.h"
 #include "player/ClickGauge.h"
 #include "player/PreviewSession.h"
 #include "settings/ConversionSettings.h"
@@ -172,8 +173,7 @@ bool TPreviewForm::Open(int row, const ConversionSettings& settings, const Progr
     if (!FSession->Open(row, settings, program))
         return false;
     FOpener = opener;
-    if (FOpener)
-        FOpener->setEnabled(false);
+    TWindowLock::Lock(FOpener, this);
     FMainTitle = FMainWindow ? FMainWindow->windowTitle() : QString();
     FSession->player().setDisplayHandle(FDisplay->winId());
     resize(NormalWidth, NormalHeight);
@@ -322,8 +322,7 @@ void TPreviewForm::closeEvent(QCloseEvent* event) {
     FCursorTimer.stop();
     FSession->Close();
     FDisplay->update();
-    if (FOpener)
-        FOpener->setEnabled(true);
+    TWindowLock::Release(FOpener);
     FOpener = nullptr;
     if (FMainWindow)
         FMainWindow->setWindowTitle(FMainTitle);

@@ -2,6 +2,7 @@
 
 #include "app/TimeHelpers.h"
 #include "platform/UserPrompt.h"
+#include "platform/WindowLock.h"
 #include "player/ClickGauge.h"
 #include "player/TrimSession.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace brivantor {
 
@@ -68,31 +70,47 @@ void TRangeEditorForm::CreateControls() {
         texts->layout()->addWidget(label);
     layout->addWidget(texts);
 
-    auto* buttons = new QWidget(this);
-    new QHBoxLayout(buttons);
+    // Three short rows (playing, the start, the end) keep the window narrower than a small
+    // screen; in one row the last buttons were beyond its edge.
+    const auto row = [this, layout] {
+        auto* buttons = new QWidget(this);
+        auto* rowLayout = new QHBoxLayout(buttons);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(buttons);
+        return buttons;
+    };
     TTrimSession* session = FSession;
-    FPlayBtn = addButton(buttons, QStringLiteral("PlayBtn"), QStringLiteral("Play"));
+    using TAction = std::pair<const char*, std::function<void()>>;
+    const auto addButtons = [this](QWidget* buttons, std::initializer_list<TAction> actions) {
+        for (const auto& [text, action] : actions)
+            connect(addButton(buttons, QLatin1String(text), QLatin1String(text)),
+                    &QToolButton::clicked, this, action);
+    };
+    QWidget* playing = row();
+    FPlayBtn = addButton(playing, QStringLiteral("PlayBtn"), QStringLiteral("Play"));
     connect(FPlayBtn, &QToolButton::clicked, session, &TTrimSession::PlayBtnClick);
-    const std::pair<const char*, std::function<void()>> actions[] = {
-        {"1 sec back", [session] { session->StepBack(); }},
-        {"1 sec forward", [session] { session->StepForward(); }},
-        {"Set this position as start", [session] { session->SetStartHere(); }},
-        {"Set this position as end", [session] { session->SetEndHere(); }},
-        {"Start -1 sec", [session] { session->StartMinus(); }},
-        {"Start +1 sec", [session] { session->StartPlus(); }},
-        {"End -1 sec", [session] { session->EndMinus(); }},
-        {"End +1 sec", [session] { session->EndPlus(); }},
-        {"Reset Changes", [session] { session->ResetChanges(); }},
-        {"Save Changes", [session] { session->SaveChanges(); }},
-        {"-", [session] { session->VolumeDown(); }},
-        {"+", [session] { session->VolumeUp(); }}};
-    for (const auto& [text, action] : actions)
-        connect(addButton(buttons, QLatin1String(text), QLatin1String(text)), &QToolButton::clicked,
-                this, action);
-    FVolumeGauge = new TClickGauge(QStringLiteral("VolumeGauge"), buttons);
+    addButtons(playing, {{"1 sec back", [session] { session->StepBack(); }},
+                         {"1 sec forward", [session] { session->StepForward(); }}});
+    static_cast<QHBoxLayout*>(playing->layout())->addStretch();
+    addButtons(playing, {{"-", [session] { session->VolumeDown(); }}});
+    FVolumeGauge = new TClickGauge(QStringLiteral("VolumeGauge"), playing);
     FVolumeGauge->setRange(0, TTrimSession::MaxVolume);
-    buttons->layout()->addWidget(FVolumeGauge);
-    layout->addWidget(buttons);
+    FVolumeGauge->setMaximumWidth(120);
+    playing->layout()->addWidget(FVolumeGauge);
+    addButtons(playing, {{"+", [session] { session->VolumeUp(); }}});
+
+    QWidget* start = row();
+    addButtons(start, {{"Set this position as start", [session] { session->SetStartHere(); }},
+                       {"Start -1 sec", [session] { session->StartMinus(); }},
+                       {"Start +1 sec", [session] { session->StartPlus(); }}});
+    static_cast<QHBoxLayout*>(start->layout())->addStretch();
+    addButtons(start, {{"Reset Changes", [session] { session->ResetChanges(); }}});
+    QWidget* end = row();
+    addButtons(end, {{"Set this position as end", [session] { session->SetEndHere(); }},
+                     {"End -1 sec", [session] { session->EndMinus(); }},
+                     {"End +1 sec", [session] { session->EndPlus(); }}});
+    static_cast<QHBoxLayout*>(end->layout())->addStretch();
+    addButtons(end, {{"Save Changes", [session] { session->SaveChanges(); }}});
 
     connect(FPositionGauge, &TClickGauge::clickedAt, session, &TTrimSession::SeekAt);
     connect(FStartGauge, &TClickGauge::clickedAt, session, &TTrimSession::StartAt);
@@ -110,8 +128,7 @@ bool TRangeEditorForm::Open(int row, const ConversionSettings& settings,
     if (!FSession->Open(row, settings, program))
         return false;
     FOpener = opener;
-    if (FOpener)
-        FOpener->setEnabled(false);
+    TWindowLock::Lock(FOpener, this);
     FSession->player().setDisplayHandle(FDisplay->winId());
     show();
     raise();
@@ -135,8 +152,7 @@ void TRangeEditorForm::ShowState() {
 }
 
 void TRangeEditorForm::closeEvent(QCloseEvent* event) {
-    if (FOpener)
-        FOpener->setEnabled(true);
+    TWindowLock::Release(FOpener);
     FOpener = nullptr;
     FSession->Close();
     FDisplay->update();

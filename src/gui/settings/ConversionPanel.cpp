@@ -2,6 +2,7 @@
 
 #include "app/AppCore.h"
 #include "platform/ShellActions.h"
+#include "platform/WindowLock.h"
 #include "settings/AdvancedOptionsForm.h"
 #include "settings/EffectForm.h"
 #include "settings/FormControls.h"
@@ -294,8 +295,7 @@ void TConversionPanel::ApplyProfileBtnClick() {
 }
 
 void TConversionPanel::OpenWindow(QWidget* form) {
-    window()->setEnabled(false);
-    form->setEnabled(true);
+    TWindowLock::Lock(window(), form);
     form->show();
     form->raise();
     form->activateWindow();

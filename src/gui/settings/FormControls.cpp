@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,19 @@ void TFormControls::onSlider(QSlider* control, QLineEdit* field, std::function<v
     QObject::connect(control, &QSlider::valueChanged, field, [field, store](int value) {
         store(value);
         field->setText(QString::number(value));
+    });
+}
+
+void TFormControls::typedIntoSlider(QLineEdit* field, QSlider* control) {
+    field->setReadOnly(false);
+    field->setValidator(new QIntValidator(0, control->maximum(), field));
+    QObject::connect(field, &QLineEdit::editingFinished, control, [field, control] {
+        bool number = false;
+        const int typed = field->text().toInt(&number);
+        if (number)
+            control->setValue(typed);
+        // A value out of range, or the one the slider already had, sends nothing.
+        field->setText(QString::number(control->value()));
     });
 }
 

@@ -35,6 +35,9 @@ public:
     static void addRow(QGridLayout* grid, const QString& caption, QWidget* control);
     // A user's move of the slider: `store` takes the value and the mirror shows it.
     static void onSlider(QSlider* control, QLineEdit* field, std::function<void(int)> store);
+    // Makes a slider's mirror a field the user may type in: a typed number moves the slider (kept
+    // within its range) when the user presses Enter or leaves the field, as a move would.
+    static void typedIntoSlider(QLineEdit* field, QSlider* control);
 
     // Selects a row (-1 or a row out of range: no selection).
     static void showRow(QComboBox* list, int row);

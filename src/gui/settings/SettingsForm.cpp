@@ -209,6 +209,7 @@ QWidget* TSettingsForm::CreateDownloaderPage() {
     connect(FDashAudioBtn, &QCheckBox::toggled, this, [&p](bool on) { p.DashAudio = on; });
     C::onSlider(FDownloadCountSlider, FDownloadCountEdit,
                 [&p](int value) { p.DownloadCount = value; });
+    C::typedIntoSlider(FDownloadCountEdit, FDownloadCountSlider);
     connect(FDoubleDownloadBtn, &QCheckBox::toggled, this,
             [&p](bool on) { p.NoDoubleDownload = on; });
     connect(FNoThumbsBtn, &QCheckBox::toggled, this, [&p](bool on) { p.NoThumbnails = on; });

@@ -1,5 +1,6 @@
 #include "sources/InfoForm.h"
 
+#include "platform/SaveFolder.h"
 #include "platform/UserPrompt.h"
 
 #include <QFileDialog>
@@ -73,10 +74,11 @@ bool TInfoForm::SaveReport(const QString& path) {
 }
 
 void TInfoForm::SaveBtnClick() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save"), proposedFileName(), QStringLiteral("Text Files (*.txt)"));
-    if (!path.isEmpty())
-        SaveReport(path);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save"),
+                                                      TSaveFolder::proposed(proposedFileName()),
+                                                      QStringLiteral("Text Files (*.txt)"));
+    if (!path.isEmpty() && SaveReport(path))
+        TSaveFolder::remember(path);
 }
 
 void TInfoForm::FormClose() {

@@ -1,6 +1,7 @@
 #include "sources/SourcePanel.h"
 
 #include "app/AppCore.h"
+#include "platform/WindowLock.h"
 #include "settings/MainMenus.h"
 #include "sources/FileInfoExtractor.h"
 #include "sources/FolderReveal.h"
@@ -52,11 +53,7 @@ TSourcePanel::TSourcePanel(TAppCore& core, TUserPrompt& prompt, QWidget* parent)
     FAdder->setSettingsFile(core.folders().settingsFile());
     FPleaseWait = new TPleaseWaitForm(this);
     FInfoForm = new TInfoForm(prompt, core.applicationTitle(), this);
-    connect(FInfoForm, &TInfoForm::closedForm, this, [this] {
-        window()->setEnabled(true);
-        window()->raise();
-        window()->activateWindow();
-    });
+    connect(FInfoForm, &TInfoForm::closedForm, this, [this] { TWindowLock::Release(window()); });
     CreateActions();
     CreateControls();
     ConnectAdder();
@@ -228,17 +225,14 @@ void TSourcePanel::populateMenus(const TMainMenus& menus) {
 void TSourcePanel::AddingStarted(const QString& statusText) {
     FFileList->setUpdatesEnabled(false);
     FPleaseWait->setStatus(statusText);
-    window()->setEnabled(false);
-    FPleaseWait->setEnabled(true);
+    TWindowLock::Lock(window(), FPleaseWait);
     FPleaseWait->show();
     FPleaseWait->raise();
 }
 
 void TSourcePanel::AddingFinished() {
     FPleaseWait->hide();
-    window()->setEnabled(true);
-    window()->raise();
-    window()->activateWindow();
+    TWindowLock::Release(window());
     FFileList->setUpdatesEnabled(true);
 }
 
@@ -386,8 +380,7 @@ void TSourcePanel::Properties1Click() {
     if (!item)
         return;
     FInfoForm->FillFileInfo(item->FilePath);
-    window()->setEnabled(false);
-    FInfoForm->setEnabled(true);
+    TWindowLock::Lock(window(), FInfoForm);
     FInfoForm->show();
     FInfoForm->raise();
 }

@@ -1,6 +1,7 @@
 #include "tools/ToolWindow.h"
 
 #include "app/AppCore.h"
+#include "platform/WindowLock.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -29,6 +30,8 @@ TToolWindow::TToolWindow(TAppCore& core, TUserPrompt& prompt, const QString& cap
     layout->addWidget(FBar);
     FConsole = new QLabel(this);
     FConsole->setObjectName(QStringLiteral("ConsoleLabel"));
+    // A long console line is cut at the window's edge instead of widening the window.
+    FConsole->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(FConsole);
     auto* buttons = new QHBoxLayout;
     FStart = new QPushButton(QStringLiteral("Start"), this);
@@ -109,20 +112,14 @@ void TToolWindow::SetRunning(bool running) {
 
 void TToolWindow::showEvent(QShowEvent* event) {
     // Disabling the main window disables its child windows too; this one stays usable.
-    if (FLockMain && FMainWindow) {
-        FMainWindow->setEnabled(false);
-        setEnabled(true);
-    }
+    if (FLockMain)
+        TWindowLock::Lock(FMainWindow, this);
     QDialog::showEvent(event);
 }
 
 void TToolWindow::closeEvent(QCloseEvent* event) {
     FRun.Stop();
-    if (FMainWindow) {
-        FMainWindow->setEnabled(true);
-        FMainWindow->raise();
-        FMainWindow->activateWindow();
-    }
+    TWindowLock::Release(FMainWindow);
     QDialog::closeEvent(event);
 }
 
