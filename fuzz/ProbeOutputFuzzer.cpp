@@ -8,8 +8,10 @@
 #include "FuzzSupport.h"
 #include "sources/FileInfoExtractor.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 using namespace brivantor;
 using brivantor::fuzz::describe;
@@ -28,6 +30,9 @@ struct TProbeResult {
     int mencoderVideo = -1;
     QString duration;
     bool parseFailed = false;
+    QString pixelFormat;
+    QString inputFormat;
+    double aspect = 0;
 
     bool operator==(const TProbeResult&) const = default;
 };
@@ -38,11 +43,13 @@ TProbeResult probe(const QStringList& ffmpegLines, const QStringList& mplayerLin
     extractor.ParseFFmpegOutput(ffmpegLines);
     extractor.ParseMPlayerOutput(mplayerLines);
     fuzz::forgetLog();
-    return {extractor.AudioStreams(),    extractor.AudioIndexes(),
-            extractor.AudioExtensions(), extractor.AudioMencoderIndexes(),
-            extractor.SubtitleTracks(),  extractor.SubtitleTrackIndexes(),
-            extractor.FFmpegVideoID(),   extractor.MEncoderVideoID(),
-            extractor.DurationStr(),     !extractor.parseError().isEmpty()};
+    return {extractor.AudioStreams(),     extractor.AudioIndexes(),
+            extractor.AudioExtensions(),  extractor.AudioMencoderIndexes(),
+            extractor.SubtitleTracks(),   extractor.SubtitleTrackIndexes(),
+            extractor.FFmpegVideoID(),    extractor.MEncoderVideoID(),
+            extractor.DurationStr(),      !extractor.parseError().isEmpty(),
+            extractor.VideoPixelFormat(), extractor.InputFormat(),
+            extractor.VideoAspect()};
 }
 
 QString describe(const TProbeResult& result) {
@@ -70,6 +77,19 @@ void checkPaired(const TProbeResult& result) {
             [&] { return describe(result); });
     require(result.subtitleTracks.size() == result.subtitleIndexes.size(),
             "each subtitle track has one id", [&] { return describe(result); });
+}
+
+// The pixel and container format names choose fixes of a line: only FFmpeg's own name shapes
+// come through, whatever a file name or a tag holds; the aspect is a plain positive number.
+void checkNames(const TProbeResult& result) {
+    static const QRegularExpression pixel(QStringLiteral("^[a-z0-9_]*$"));
+    static const QRegularExpression container(QStringLiteral("^[a-z0-9_,]*$"));
+    require(pixel.match(result.pixelFormat).hasMatch() &&
+                container.match(result.inputFormat).hasMatch(),
+            "format names are FFmpeg's names",
+            [&] { return result.pixelFormat + QLatin1Char('|') + result.inputFormat; });
+    require(std::isfinite(result.aspect) && result.aspect >= 0, "the aspect is a number",
+            [&] { return QString::number(result.aspect); });
 }
 
 // FFmpeg prints a tag in its input's "Metadata:" block, its further lines after a blank name.
@@ -137,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList mplayerLines = fuzz::consoleLines(parts.value(1));
     const TProbeResult plain = probe(ffmpegLines, mplayerLines);
     checkPaired(plain);
+    checkNames(plain);
     if (parts.size() < 3)
         return 0;
     const QStringList tag = fuzz::consoleLines(parts[2]);
