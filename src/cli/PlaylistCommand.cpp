@@ -16,7 +16,7 @@ QString TPlaylistCommand::description() const {
         "Downloader tab finds them: one line each, the video id and its watch link. With --user "
         "the password is read from the first line of standard input and never stands on a "
         "command line.\nExit code 0 when the page listed videos; 1 when it listed none or the "
-        "start-up failed; 2 for a usage error.");
+        "start-up failed; 2 for a usage error; 130 when stopped by Ctrl+C, SIGTERM or SIGHUP.");
 }
 
 void TPlaylistCommand::DefineOptions(TCommandOptions& options) const {
@@ -30,6 +30,8 @@ int TPlaylistCommand::Run(const TCommandOptions& options, const TCliContext& con
     if (const std::optional<int> exitCode = setup.BeginWithOneLink(*this, options, list))
         return *exitCode;
     const QStringList links = list.PlaylistLinks(options.sources().first());
+    if (setup.stopped())
+        return ExitStopped;
     if (links.isEmpty()) {
         TCliOutput::ErrorLine(QStringLiteral("Could not get any links from playlist."));
         return ExitFailed;

@@ -1,12 +1,11 @@
 // brivantor-cli inspect, playlist and download as a user runs them, against a real HTTP server
 // on 127.0.0.1, in a home of its own.
 #include "ArgvMatch.h"
+#include "CliRun.h"
 #include "MediaServer.h"
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,12 +13,6 @@ using namespace brivantor;
 using namespace brivantor::test;
 
 namespace {
-
-struct TCliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 class DownloaderCliTest : public ::testing::Test {
 protected:
@@ -29,11 +22,6 @@ protected:
             QDir().mkpath(path(QString::fromLatin1(folder)));
         // Watch links lead to the local server.
         writeSettings(QStringLiteral("watchhost=") + FServer.host() + QLatin1Char('\n'));
-        FEnvironment = QProcessEnvironment::systemEnvironment();
-        FEnvironment.insert("HOME", FHome.path());
-        FEnvironment.insert("XDG_DATA_HOME", path("data"));
-        FEnvironment.insert("XDG_CONFIG_HOME", path("config"));
-        FEnvironment.insert("TMPDIR", path("tmp"));
     }
 
     QString path(const QString& relative) const { return FHome.filePath(relative); }
@@ -46,22 +34,11 @@ protected:
     }
 
     TCliResult run(const QStringList& arguments, const QByteArray& input = {}) {
-        QProcess cli;
-        cli.setProcessEnvironment(FEnvironment);
-        cli.setWorkingDirectory(FHome.path());
-        cli.start(builtProgram("brivantor-cli"), arguments);
-        EXPECT_TRUE(cli.waitForStarted());
-        cli.write(input);
-        cli.closeWriteChannel();
-        EXPECT_TRUE(cli.waitForFinished(120000));
-        return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
-                QString::fromUtf8(cli.readAllStandardOutput()),
-                QString::fromUtf8(cli.readAllStandardError())};
+        return runCli(arguments, FHome.path(), input);
     }
 
     QTemporaryDir FHome;
     TMediaServer FServer;
-    QProcessEnvironment FEnvironment;
 };
 
 TEST_F(DownloaderCliTest, InspectPrintsTheEntry) {

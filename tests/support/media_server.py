@@ -4,6 +4,8 @@
 usage: media_server.py FOLDER RATE
 Prints the port it listens on as its first line. Paths under /slow/ serve the same files at
 RATE bytes per second per connection, so downloads take long enough to be watched and stopped.
+Paths under /hang/ are never answered: the server prints "hang PATH" and holds the connection
+until the client drops it, so a client can be caught while it waits.
 """
 import http.server
 import os
@@ -22,6 +24,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        if not self.path.startswith("/hang/"):
+            return super().do_GET()
+        print("hang " + self.path, flush=True)
+        while self.rfile.read(1):
+            pass
+        self.close_connection = True
 
     def translate_path(self, path):
         self.slow = path.startswith("/slow/")

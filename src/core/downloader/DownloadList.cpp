@@ -69,7 +69,8 @@ bool TDownloadList::AddDownloadLink(const QString& URL) {
                                          FSettings.Credentials, !FSettings.NoThumbnails);
     extractor.Start();
     if (!WaitFor(extractor)) {
-        QFile::remove(extractor.ImageName());
+        if (!extractor.ImageName().isEmpty())
+            QFile::remove(extractor.ImageName());
         return false;
     }
     if (extractor.FormatList().isEmpty()) {

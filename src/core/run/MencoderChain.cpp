@@ -2,9 +2,11 @@
 
 #include "cmdline/CommandLineText.h"
 #include "cmdline/FFmpegFragments.h"
+#include "platform/PrivateFolder.h"
 #include "settings/ConversionLists.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace brivantor {
 
@@ -79,7 +81,13 @@ TOggReencode TMencoderChain::OggReencode(const QString& file, const QString& aud
     return ogg;
 }
 
+// The renaming tool deletes and renames the files the list names, so the list is written only
+// into the program's private folder as it stands right now.
 bool TMencoderChain::WriteListFile(const QString& path, const QString& text, QString& error) {
+    if (!TPrivateFolder::Verify(QFileInfo(path).path())) {
+        error = QFileInfo(path).path() + QStringLiteral(" is not this user's private folder");
+        return false;
+    }
     QFile list(path);
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error = list.errorString();

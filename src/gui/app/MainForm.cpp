@@ -16,6 +16,7 @@
 #include "log/LogBook.h"
 #include "log/LogBundle.h"
 #include "log/LogForm.h"
+#include "platform/InterruptWatcher.h"
 #include "platform/ShellActions.h"
 #include "platform/UserPrompt.h"
 #include "player/PreviewForm.h"
@@ -72,6 +73,11 @@ TMainForm::TMainForm(TAppCore& core, TUserPrompt& prompt, const QStringList& arg
       FStartArguments(TStartArguments::parse(arguments)) {
     setObjectName(kWindowName);
     FormCreate();
+    FInterrupts = new TInterruptWatcher(this);
+    connect(FInterrupts, &TInterruptWatcher::interrupted, this, [this](int count) {
+        if (count == 1)
+            EndOnSignal(FInterrupts->lastSignal());
+    });
 }
 
 TMainForm::~TMainForm() = default;
@@ -362,6 +368,16 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     FormCloseQuery();
     FormClose();
     event->accept();
+}
+
+void TMainForm::EndOnSignal(int signalNumber) {
+    FConverterRun->StopForClose();
+    FDownloaderPanel->StopForClose();
+    FDvdJobs->StopForClose();
+    FormCloseQuery();
+    FormClose();
+    hide();
+    Q_EMIT endedBySignal(128 + signalNumber);
 }
 
 bool TMainForm::SummaryHasFocus() const {

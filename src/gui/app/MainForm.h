@@ -31,6 +31,7 @@ class TImageAudiotoVideoForm;
 class TVideoToGifForm;
 class TWatermarkForm;
 class TUserPrompt;
+class TInterruptWatcher;
 struct TMainMenus;
 
 // The main window: three tabs (converter, downloader, DVD ripper), the main menu and the status
@@ -68,6 +69,10 @@ public:
     TDvdJobsPage* dvdJobs() const { return FDvdJobs; }
     QSystemTrayIcon* trayIcon() const { return FTrayIcon; }
     bool shownOnce() const { return FShownOnce; }
+    // What Ctrl+C, SIGTERM or SIGHUP do: every run and link query stops (the credentials file
+    // goes with them) and the window cleans up as closing does, without asking; then
+    // `endedBySignal` is sent.
+    void EndOnSignal(int signalNumber);
     TPreviewForm* previewForm() const { return FPreviewForm; }
     TRangeEditorForm* rangeEditorForm() const { return FRangeEditorForm; }
     TLogBook* logBook() const { return FLogBook; }
@@ -99,6 +104,9 @@ public:
 Q_SIGNALS:
     // Emitted once, when the window is first shown, after the start arguments were read.
     void firstShown(const brivantor::TStartArguments& arguments);
+    // Ctrl+C, SIGTERM or SIGHUP ended the window's work (`EndOnSignal`); the program ends with
+    // `exitCode` (128 + the signal's number).
+    void endedBySignal(int exitCode);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -159,6 +167,7 @@ private:
     TUpdateChecker* FUpdateChecker = nullptr;
     TDownloaderUpdate* FDownloaderUpdate = nullptr;
     bool FShownOnce = false;
+    TInterruptWatcher* FInterrupts = nullptr;
 };
 
 } // namespace brivantor
