@@ -3,8 +3,8 @@
 #include <QList>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
