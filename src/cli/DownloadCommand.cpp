@@ -127,7 +127,8 @@ QString TDownloadCommand::description() const {
         "entry that does not offer them is left out. --print prints every command, runner by "
         "runner, and runs nothing. A .txt file is read as a list of links, one a line. With "
         "--user the password is read from the first line of standard input and never stands on "
-        "a command line. Ctrl+C stops the downloads as \"Stop\" does.\nExit code 0 when every "
+        "a command line. Ctrl+C, SIGTERM or SIGHUP stops the adding or the downloads as \"Stop\" "
+        "does.\nExit code 0 when every "
         "link was added and every download succeeded; 1 when a link was not added, an entry was "
         "left out or a download failed; 2 for a usage error or a question that neither --yes "
         "nor --no answered; 130 when stopped.");
@@ -163,7 +164,7 @@ int TDownloadCommand::Run(const TCommandOptions& options, const TCliContext& con
     list.BeginAdding();
     for (const QString& line : linksOf(options.sources(), allTaken)) {
         const QString link = line.trimmed();
-        if (link.isEmpty())
+        if (link.isEmpty() || setup.stopped())
             continue;
         const int before = list.count();
         const qsizetype refusedBefore = list.refused().size();
@@ -180,9 +181,11 @@ int TDownloadCommand::Run(const TCommandOptions& options, const TCliContext& con
         }
         if (!listed)
             TCliOutput::ErrorLine(QStringLiteral("Could not get any links from playlist ") + link);
-        if (list.count() == before || list.refused().size() > refusedBefore)
+        if ((list.count() == before && !setup.stopped()) || list.refused().size() > refusedBefore)
             allTaken = false;
     }
+    if (setup.stopped())
+        return ExitStopped;
     allTaken = applyChoices(list, choices) && allTaken;
     if (list.count() == 0)
         return ExitFailed;
@@ -199,7 +202,7 @@ int TDownloadCommand::Run(const TCommandOptions& options, const TCliContext& con
     run.setHost(&progress);
     if (!run.StartDownloadBtnClick(list.items(), runSettings, setup.store().conversion()))
         return setup.prompt().unansweredQuestion() ? ExitUsage : ExitFailed;
-    const bool completed = WaitForRun(run, run.monitor(), progress);
+    const bool completed = WaitForRun(run, run.monitor(), progress, setup.stopped());
     run.setHost(nullptr);
     setup.core().DeleteTempFiles();
     if (!completed)

@@ -55,6 +55,7 @@ std::optional<int> TDownloaderSetup::Begin(const TCliCommand& command,
     const QString problem = TakeCredentials(options);
     if (!problem.isEmpty())
         return UsageError(command, problem);
+    FInterrupts = std::make_unique<TInterruptWatcher>();
     if (!FSession.Start())
         return ExitFailed;
     SetUp(list);
@@ -80,6 +81,8 @@ void TDownloaderSetup::SetUp(TDownloadList& list) {
     settings.WatchHost = settingsStore.program().WatchHost;
     settings.Credentials = FCredentials;
     list.setSettings(settings);
+    QObject::connect(FInterrupts.get(), &TInterruptWatcher::interrupted, &list,
+                     &TDownloadList::Abort);
 }
 
 QStringList TDownloaderSetup::MainLogText() const {

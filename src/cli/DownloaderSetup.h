@@ -4,8 +4,10 @@
 #include "CommandSession.h"
 #include "ConsolePrompt.h"
 #include "downloader/DownloadList.h"
+#include "platform/InterruptWatcher.h"
 
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace brivantor {
@@ -17,7 +19,9 @@ class TSettingsStore;
 // What the downloader's commands share: the core with its settings as the main window has them,
 // the credentials options ("--user U --password-stdin"; the password is read from the first line
 // of standard input so it never appears in a process list) and a download list set up as the tab
-// sets it up.
+// sets it up. From the start of the command's own work to its end, Ctrl+C, SIGTERM and SIGHUP
+// abort the link adding (its queries are killed and the credentials file removed); the command
+// then ends with `ExitStopped`.
 class TDownloaderSetup {
 public:
     TDownloaderSetup(const TCliContext& context,
@@ -36,6 +40,8 @@ public:
     // The same for a command that takes exactly one URL: a usage error unless `options` hold one.
     std::optional<int> BeginWithOneLink(const TCliCommand& command, const TCommandOptions& options,
                                         TDownloadList& list);
+    // A stop signal came since `Begin` took the credentials.
+    bool stopped() const { return FInterrupts && FInterrupts->count() > 0; }
     // The lines of the main log written since the command began.
     QStringList MainLogText() const;
 
@@ -52,6 +58,9 @@ private:
 
     TCommandSession FSession;
     TUserPass FCredentials;
+    // Made once the password is read: a signal while standard input is read ends the program
+    // as usual, and nothing needs cleaning then.
+    std::unique_ptr<TInterruptWatcher> FInterrupts;
 };
 
 } // namespace brivantor

@@ -5,9 +5,9 @@
 #include "CommandSession.h"
 #include "DownloaderSetup.h"
 #include "ExitCode.h"
-#include "InterruptWatcher.h"
 #include "app/AppCore.h"
 #include "dvd/DVDRipperTab.h"
+#include "platform/InterruptWatcher.h"
 
 #include <QEventLoop>
 #include <QJsonArray>

@@ -3,11 +3,11 @@
 #include "CliOutput.h"
 #include "DownloaderSetup.h"
 #include "ExitCode.h"
-#include "InterruptWatcher.h"
 #include "app/AppCore.h"
 #include "dvd/DVDJobBuilder.h"
 #include "dvd/DVDRipperTab.h"
 #include "dvd/DVDRun.h"
+#include "platform/InterruptWatcher.h"
 #include "settings/SettingsStore.h"
 
 #include <QEventLoop>

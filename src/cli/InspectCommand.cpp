@@ -53,7 +53,7 @@ QString TInspectCommand::description() const {
         "preselected format, the subtitles and the thumbnail. With --user the password is read "
         "from the first line of standard input and never stands on a command line.\nExit code 0 "
         "when the link was added; 1 when it was not (the reason on stderr) or the start-up "
-        "failed; 2 for a usage error.");
+        "failed; 2 for a usage error; 130 when stopped by Ctrl+C, SIGTERM or SIGHUP.");
 }
 
 void TInspectCommand::DefineOptions(TCommandOptions& options) const {
@@ -66,7 +66,10 @@ int TInspectCommand::Run(const TCommandOptions& options, const TCliContext& cont
     TDownloadList list;
     if (const std::optional<int> exitCode = setup.BeginWithOneLink(*this, options, list))
         return *exitCode;
-    if (!list.AddDownloadLink(options.sources().first().trimmed())) {
+    const bool added = list.AddDownloadLink(options.sources().first().trimmed());
+    if (setup.stopped())
+        return ExitStopped;
+    if (!added) {
         for (const QString& line : setup.MainLogText())
             TCliOutput::ErrorLine(line);
         return ExitFailed;

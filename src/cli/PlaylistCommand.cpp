@@ -15,7 +15,7 @@ QString TPlaylistCommand::description() const {
         "(the watch link on the watch host, the video's own link on other sites). With --user "
         "the password is read from the first line of standard input and never stands on a "
         "command line.\nExit code 0 when the page listed videos; 1 when it listed none or the "
-        "start-up failed; 2 for a usage error.");
+        "start-up failed; 2 for a usage error; 130 when stopped by Ctrl+C, SIGTERM or SIGHUP.");
 }
 
 void TPlaylistCommand::DefineOptions(TCommandOptions& options) const {
@@ -29,6 +29,8 @@ int TPlaylistCommand::Run(const TCommandOptions& options, const TCliContext& con
     if (const std::optional<int> exitCode = setup.BeginWithOneLink(*this, options, list))
         return *exitCode;
     const QList<TPlaylistVideo> videos = list.PlaylistVideos(options.sources().first());
+    if (setup.stopped())
+        return ExitStopped;
     if (videos.isEmpty()) {
         TCliOutput::ErrorLine(QStringLiteral("Could not get any links from playlist."));
         return ExitFailed;

@@ -4,7 +4,7 @@
 #include "CommandOptions.h"
 #include "CommandSession.h"
 #include "ExitCode.h"
-#include "InterruptWatcher.h"
+#include "platform/InterruptWatcher.h"
 #include "run/MyProcess.h"
 #include "tools/ToolContext.h"
 #include "tools/ToolPlan.h"

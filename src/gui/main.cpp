@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     prompt.setParent(&mainForm);
     if (core.terminating())
         return 1;
+    QObject::connect(&mainForm, &TMainForm::endedBySignal, &app,
+                     [](int exitCode) { QCoreApplication::exit(exitCode); });
     mainForm.show();
     return QApplication::exec();
 }

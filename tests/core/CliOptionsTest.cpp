@@ -1,34 +1,20 @@
 // How every brivantor-cli command reads its options: --help, unknown options and wrong arguments
 // are answered alike, with the exit codes the usage text promises.
+#include "CliRun.h"
 #include "TestSupport.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TCliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using brivantor::test::TCliResult;
 
 class CliOptionsTest : public ::testing::Test {
 protected:
     // The program with every per-user folder in a temporary tree; stdin is closed.
     TCliResult cli(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "TMPDIR"})
-            environment.insert(QString::fromLatin1(name), FRoot.path());
-        process.setProcessEnvironment(environment);
-        process.start(brivantor::test::builtProgram(QStringLiteral("brivantor-cli")), arguments);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return brivantor::test::runCli(arguments, FRoot.path(), {}, {}, 60000);
     }
 
     // Every command the program lists in its usage text, which it makes from its command table:

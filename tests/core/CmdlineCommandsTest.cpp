@@ -1,11 +1,11 @@
 #include "ArgvMatch.h"
+#include "CliRun.h"
 #include "TestSupport.h"
 #include "app/Branding.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,11 +13,7 @@ using namespace brivantor;
 
 namespace {
 
-struct TCliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::TCliResult;
 
 // `brivantor-cli commands` with every per-user folder in a temporary tree and a `Settings.ini`
 // written by the test.
@@ -29,7 +25,6 @@ protected:
         ASSERT_TRUE(branding.Load(TBranding::BrandingFilePath(test::outDir())));
         FAppData = FRoot.filePath(QStringLiteral("data/") + branding.applicationTitle());
         QDir().mkpath(FAppData);
-        FEnvironment = test::isolatedHome(FRoot.path());
         for (const char* folder : {"out", "src"})
             QDir().mkpath(FRoot.filePath(QLatin1String(folder)));
         FClip = test::makeClip(FRoot.filePath(QStringLiteral("src/clip one.mkv")), 1);
@@ -54,14 +49,7 @@ protected:
     }
 
     TCliResult cli(const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(FEnvironment);
-        process.start(test::builtProgram(QStringLiteral("brivantor-cli")),
-                      QStringList{QStringLiteral("commands")} + arguments);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return test::runCli(QStringList{QStringLiteral("commands")} + arguments, FRoot.path());
     }
 
     QStringList lines(const TCliResult& result) const {
@@ -69,7 +57,6 @@ protected:
     }
 
     QTemporaryDir FRoot;
-    QProcessEnvironment FEnvironment;
     QString FAppData;
     QString FClip;
 };

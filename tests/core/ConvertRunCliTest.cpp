@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "ConvertRunTestSupport.h"
 #include "TestSupport.h"
 
@@ -64,12 +65,12 @@ protected:
         ASSERT_TRUE(cli.waitForStarted());
     }
 
+    // Standard output, then standard error.
     int run(const QStringList& sources, QString& output) {
-        QProcess cli;
-        start(cli, sources);
-        EXPECT_TRUE(cli.waitForFinished(120000));
-        output = QString::fromUtf8(cli.readAll());
-        return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+        const TCliResult result = runCli(QStringList{QStringLiteral("convert")} << sources,
+                                         FHome.path(), {}, FEnvironment);
+        output = result.out + result.err;
+        return result.exitCode;
     }
 
     // A source that plays for a minute; with the paced encoder a run is still busy with it

@@ -1,13 +1,12 @@
 // brivantor-cli inspect, playlist and download as a user runs them, against a real HTTP server
 // on 127.0.0.1, in a home of its own.
 #include "ArgvMatch.h"
+#include "CliRun.h"
 #include "MediaServer.h"
 #include "RecordingYoutubedl.h"
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,12 +16,6 @@ using namespace brivantor::test;
 
 namespace {
 
-struct TCliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class DownloaderCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,11 +24,6 @@ protected:
             QDir().mkpath(path(QString::fromLatin1(folder)));
         // Watch links lead to the local server.
         writeSettings(QStringLiteral("watchhost=") + FServer.host() + QLatin1Char('\n'));
-        FEnvironment = QProcessEnvironment::systemEnvironment();
-        FEnvironment.insert("HOME", FHome.path());
-        FEnvironment.insert("XDG_DATA_HOME", path("data"));
-        FEnvironment.insert("XDG_CONFIG_HOME", path("config"));
-        FEnvironment.insert("TMPDIR", path("tmp"));
     }
 
     QString path(const QString& relative) const { return FHome.filePath(relative); }
@@ -45,7 +33,7 @@ protected:
         if (!FRecorder) {
             FRecorder = std::make_unique<TRecordingYoutubedl>(path("recorder"));
             FEnvironment.insert("PATH", FRecorder->binFolder() + QLatin1Char(':') +
-                                            FEnvironment.value("PATH"));
+                                            qEnvironmentVariable("PATH"));
         }
         return *FRecorder;
     }
@@ -72,21 +60,12 @@ protected:
     }
 
     TCliResult run(const QStringList& arguments, const QByteArray& input = {}) {
-        QProcess cli;
-        cli.setProcessEnvironment(FEnvironment);
-        cli.setWorkingDirectory(FHome.path());
-        cli.start(builtProgram("brivantor-cli"), arguments);
-        EXPECT_TRUE(cli.waitForStarted());
-        cli.write(input);
-        cli.closeWriteChannel();
-        EXPECT_TRUE(cli.waitForFinished(120000));
-        return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
-                QString::fromUtf8(cli.readAllStandardOutput()),
-                QString::fromUtf8(cli.readAllStandardError())};
+        return runCli(arguments, FHome.path(), input, FEnvironment);
     }
 
     QTemporaryDir FHome;
     TMediaServer FServer;
+    // Entries set over the isolated home's, e.g. a PATH that puts a stand-in first.
     QProcessEnvironment FEnvironment;
     std::unique_ptr<TRecordingYoutubedl> FRecorder;
 };

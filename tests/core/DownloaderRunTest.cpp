@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QTimer>
@@ -83,9 +84,12 @@ protected:
         FOptions.Credentials = pass;
     }
 
+    // Runs the list and waits for the end. The connection lives no longer than this call, so a
+    // later run never reaches its locals.
     bool runToEnd(int timeoutMs = 120000) {
         bool ended = false;
-        QObject::connect(&FRun, &TDownloadRun::runEnded, [&](const TRunReport& report) {
+        QObject context;
+        QObject::connect(&FRun, &TDownloadRun::runEnded, &context, [&](const TRunReport& report) {
             ended = true;
             FReport = report;
         });
@@ -183,14 +187,28 @@ TEST_F(DownloaderRunTest, HostileLinksRunNothing) {
     EXPECT_TRUE(mainLogHas(QStringLiteral("Unable to add ")));
 }
 
-TEST_F(DownloaderRunTest, AbortInTheMiddleOfABatchKeepsWhatWasAdded) {
-    QObject::connect(&FList, &TDownloadList::itemAdded, &FList, [this] { FList.Abort(); });
+// The second link's page never answers, so only killing its queries ends the wait: Abort
+// returns at once, nothing holds the link and the credentials file the queries read is gone.
+TEST_F(DownloaderRunTest, AbortKillsTheRunningQueriesAndKeepsWhatWasAdded) {
+    setCredentials({QStringLiteral("someone"), QStringLiteral("pw")});
+    const QString hanging = FServer.url(QStringLiteral("hang/abort.html"));
+    const QDir temp(FBench.FCore->folders().FTempFolder);
+    qsizetype credentialsWhileWaiting = -1;
+    QElapsedTimer sinceAbort;
+    FServer.whenHanging(QStringLiteral("hang/abort.html"), [&] {
+        credentialsWhileWaiting = temp.entryList({QStringLiteral("*.conf")}, QDir::Files).size();
+        sinceAbort.start();
+        FList.Abort();
+    });
     FList.BeginAdding();
-    FList.BatchAdd({FServer.url("one.html"), "", FServer.url("clip.mp4"), FServer.url("subs.html")},
-                   true);
+    FList.BatchAdd({FServer.url("one.html"), "", hanging, FServer.url("subs.html")}, true);
+    ASSERT_TRUE(sinceAbort.isValid()) << "the page was never asked for";
+    EXPECT_LT(sinceAbort.elapsed(), 5000);
+    EXPECT_EQ(credentialsWhileWaiting, 1);
     EXPECT_EQ(FList.count(), 1);
-    EXPECT_TRUE(processesHolding(FServer.url("clip.mp4")).isEmpty());
-    EXPECT_TRUE(processesHolding(FServer.url("subs.html")).isEmpty());
+    EXPECT_EQ(processesHolding(hanging), QStringList());
+    EXPECT_EQ(processesHolding(FServer.url("subs.html")), QStringList());
+    EXPECT_EQ(temp.entryList({QStringLiteral("*.conf")}, QDir::Files), QStringList());
 }
 
 TEST_F(DownloaderRunTest, PageDownloadPassesTheOutputTest) {
@@ -251,13 +269,15 @@ TEST_F(DownloaderRunTest, CredentialsNeverShowInProcessesOrLogs) {
     ASSERT_TRUE(FList.AddDownloadLink(FServer.url("slow.html")));
     bool seenRunning = false;
     QStringList leaks;
-    QObject::connect(&FRun, &TDownloadRun::stepState, [&](int, const QString&, int percent) {
-        if (percent > 0 && !seenRunning) {
-            seenRunning = true;
-            leaks << processesHolding(password) << processesHolding(QStringLiteral("pw-9f3a"));
-            FRun.StopRun();
-        }
-    });
+    QObject context;
+    QObject::connect(
+        &FRun, &TDownloadRun::stepState, &context, [&](int, const QString&, int percent) {
+            if (percent > 0 && !seenRunning) {
+                seenRunning = true;
+                leaks << processesHolding(password) << processesHolding(QStringLiteral("pw-9f3a"));
+                FRun.StopRun();
+            }
+        });
     ASSERT_TRUE(runToEnd());
     EXPECT_TRUE(seenRunning);
     EXPECT_TRUE(leaks.isEmpty()) << toStd(leaks).size();
@@ -277,13 +297,15 @@ TEST_F(DownloaderRunTest, StopEndsEveryDownload) {
     FOptions.DownloadCount = 3;
     FOptions.NoDoubleDownload = false;
     QSet<int> downloading;
-    QObject::connect(&FRun, &TDownloadRun::stepState, [&](int entry, const QString&, int percent) {
-        if (percent > 0 && !downloading.contains(entry)) {
-            downloading.insert(entry);
-            if (downloading.size() == 3)
-                FRun.StopRun();
-        }
-    });
+    QObject context;
+    QObject::connect(&FRun, &TDownloadRun::stepState, &context,
+                     [&](int entry, const QString&, int percent) {
+                         if (percent > 0 && !downloading.contains(entry)) {
+                             downloading.insert(entry);
+                             if (downloading.size() == 3)
+                                 FRun.StopRun();
+                         }
+                     });
     ASSERT_TRUE(runToEnd());
     EXPECT_FALSE(FReport.Completed);
     EXPECT_TRUE(FRun.monitor().WaitForEncoders(10000));

@@ -1,12 +1,12 @@
 // "brivantor-cli dvd-info": the titles panel of the DVD Ripper tab, printed for scripts, read
 // from the test disc by the real MPlayer.
+#include "CliRun.h"
 #include "DvdFixture.h"
 #include "TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,22 +14,11 @@ using namespace brivantor::test;
 
 namespace {
 
-struct TCliResult {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
 class DvdInfoCliTest : public ::testing::Test {
 protected:
     TCliResult dvdInfo(const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(isolatedHome(home.path()));
-        process.start(builtProgram(QStringLiteral("brivantor-cli")),
-                      QStringList{QStringLiteral("dvd-info")} + arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), process.readAllStandardOutput(),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runCli(QStringList{QStringLiteral("dvd-info")} + arguments, home.path(), {}, {},
+                      60000);
     }
 
     QTemporaryDir home;
@@ -39,40 +28,39 @@ TEST_F(DvdInfoCliTest, ListsEveryTitleAsTheTabShowsIt) {
     const QString disc = copyDvdFolder(home.filePath(QStringLiteral("My Film.2010")));
     const TCliResult result = dvdInfo({disc});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(result.out),
-              QStringLiteral("Disc folder: %1\n\n"
-                             "Title 1, Duration: 00:00:03.000\n"
-                             "  Audio tracks:\n"
-                             "    1: 128, AC3 (MONO), EN\n"
-                             "    2: 129, AC3 (MONO), DE\n"
-                             "  Subtitle tracks:\n"
-                             "    1: 0, EN\n"
-                             "  Chapters:\n"
-                             "    1: starts 00:00:00.000, 1 s\n"
-                             "    2: starts 00:00:01.000, 1 s\n"
-                             "    3: starts 00:00:02.000, 1 s\n"
-                             "  Output file: My Film_title1_chapters1-3\n\n"
-                             "Title 2, Duration: 00:00:02.000\n"
-                             "  Audio tracks:\n"
-                             "    1: 0, MPEG1 (STEREO), FR\n"
-                             "  Subtitle tracks: none\n"
-                             "  Chapters:\n"
-                             "    1: starts 00:00:00.000, 2 s\n"
-                             "  Output file: My Film_title2_chapters1-1\n\n"
-                             "Title 3, Duration: 00:00:01.000\n"
-                             "  Audio tracks: none\n"
-                             "  Subtitle tracks: none\n"
-                             "  Chapters:\n"
-                             "    1: starts 00:00:00.000, 1 s\n"
-                             "  Output file: My Film_title3_chapters1-1\n")
-                  .arg(disc));
+    EXPECT_EQ(result.out, QStringLiteral("Disc folder: %1\n\n"
+                                         "Title 1, Duration: 00:00:03.000\n"
+                                         "  Audio tracks:\n"
+                                         "    1: 128, AC3 (MONO), EN\n"
+                                         "    2: 129, AC3 (MONO), DE\n"
+                                         "  Subtitle tracks:\n"
+                                         "    1: 0, EN\n"
+                                         "  Chapters:\n"
+                                         "    1: starts 00:00:00.000, 1 s\n"
+                                         "    2: starts 00:00:01.000, 1 s\n"
+                                         "    3: starts 00:00:02.000, 1 s\n"
+                                         "  Output file: My Film_title1_chapters1-3\n\n"
+                                         "Title 2, Duration: 00:00:02.000\n"
+                                         "  Audio tracks:\n"
+                                         "    1: 0, MPEG1 (STEREO), FR\n"
+                                         "  Subtitle tracks: none\n"
+                                         "  Chapters:\n"
+                                         "    1: starts 00:00:00.000, 2 s\n"
+                                         "  Output file: My Film_title2_chapters1-1\n\n"
+                                         "Title 3, Duration: 00:00:01.000\n"
+                                         "  Audio tracks: none\n"
+                                         "  Subtitle tracks: none\n"
+                                         "  Chapters:\n"
+                                         "    1: starts 00:00:00.000, 1 s\n"
+                                         "  Output file: My Film_title3_chapters1-1\n")
+                              .arg(disc));
 }
 
 TEST_F(DvdInfoCliTest, JsonCountsFromOne) {
     const TCliResult result =
         dvdInfo({QStringLiteral("--json"), dvdFolder() + QStringLiteral("/VIDEO_TS")});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    const QJsonObject disc = QJsonDocument::fromJson(result.out).object();
+    const QJsonObject disc = QJsonDocument::fromJson(result.out.toUtf8()).object();
     const QJsonArray titles = disc.value(QStringLiteral("titles")).toArray();
     ASSERT_EQ(titles.size(), 3) << result.out.toStdString();
     const QJsonObject first = titles.at(0).toObject();

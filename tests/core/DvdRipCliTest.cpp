@@ -1,13 +1,15 @@
 // "brivantor-cli dvd-commands" and "dvd-rip": rip jobs given on the command line, one --disc
 // each, built from the test disc as "Add to DVD jobs list" builds them, printed or run.
+#include "CliRun.h"
 #include "DvdFixture.h"
+#include "MediaServer.h"
 #include "TestSupport.h"
 #include "platform/ArgumentLine.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace brivantor;
@@ -15,17 +17,10 @@ using namespace brivantor::test;
 
 namespace {
 
-struct TCliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class DvdRipCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        environment = isolatedHome(home.path());
         QDir().mkpath(home.filePath(QStringLiteral("data/Brivantor")));
         writeTextFile(
             home.filePath(QStringLiteral("data/Brivantor/Settings.ini")),
@@ -34,13 +29,7 @@ protected:
     }
 
     TCliResult cli(const QString& command, const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(builtProgram(QStringLiteral("brivantor-cli")),
-                      QStringList{command} + arguments);
-        EXPECT_TRUE(process.waitForFinished(180000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runCli(QStringList{command} + arguments, home.path(), {}, {}, 180000);
     }
 
     QString out(const QString& name = QString()) const {
@@ -48,7 +37,6 @@ protected:
     }
 
     QTemporaryDir home;
-    QProcessEnvironment environment;
     QString disc;
 };
 
@@ -145,6 +133,38 @@ TEST_F(DvdRipCliTest, RipRunsTheJobsAndExitsAsConvertDoes) {
                                         disc, "--title", "3", "--output", "again"});
     EXPECT_EQ(partly.exitCode, 1);
     EXPECT_GT(QFileInfo(out(QStringLiteral("again.avi"))).size(), 0);
+}
+
+// Ctrl+C while MEncoder rips an Ogg job: the program exits with 130, no MEncoder is left and the
+// job's list file for the renaming tool is gone. The MEncoder found first on PATH waits on a page
+// the tests' server never answers, so the signal always finds it running.
+TEST_F(DvdRipCliTest, CtrlCStopsTheRipAndLeavesNoListFile) {
+    TMediaServer server;
+    ASSERT_TRUE(server.running());
+    QDir().mkpath(home.filePath(QStringLiteral("bin")));
+    const QString standIn = writeTextFile(
+        home.filePath(QStringLiteral("bin/mencoder")),
+        QStringLiteral("#!/bin/sh\nexec python3 -c 'import sys, urllib.request; "
+                       "urllib.request.urlopen(sys.argv[1])' '%1' mencoder-stand-in \"$@\"\n")
+            .arg(server.url(QStringLiteral("hang/mencoder"))));
+    QFile::setPermissions(standIn, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment paths;
+    paths.insert(QStringLiteral("PATH"), home.filePath(QStringLiteral("bin")) + QLatin1Char(':') +
+                                             qEnvironmentVariable("PATH"));
+    // Ogg Vorbis audio: the job renames its re-encoded file through a list file.
+    writeTextFile(home.filePath(QStringLiteral("data/Brivantor/Settings.ini")),
+                  QStringLiteral("[Options]\nOut=%1\nVSize=0\nUpdate=0\nplaysound=0\nAEncoder=3\n")
+                      .arg(out()));
+    const QDir temp(home.filePath(QStringLiteral("tmp/Brivantor")));
+    TCliProcess cli({"dvd-rip", "--disc", disc, "--title", "2", "--output", "stopped"}, home.path(),
+                    {}, paths);
+    ASSERT_TRUE(server.waitForHangingRequest(QStringLiteral("hang/mencoder")));
+    EXPECT_EQ(temp.entryList({QStringLiteral("dvdogg_*.txt")}, QDir::Files).size(), 1);
+    cli.Signal(SIGINT);
+    const TCliResult result = cli.Finish(30000);
+    EXPECT_EQ(result.exitCode, 130) << result.out.toStdString() << result.err.toStdString();
+    EXPECT_EQ(processesHolding(QStringLiteral("mencoder-stand-in")), QStringList());
+    EXPECT_EQ(temp.entryList({QStringLiteral("*.txt")}, QDir::Files), QStringList());
 }
 
 } // namespace

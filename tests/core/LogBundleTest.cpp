@@ -1,6 +1,7 @@
 // The support bundle: entries, order, compression and clean-up, also from brivantor-cli.
 #include "log/LogBundle.h"
 
+#include "CliRun.h"
 #include "RecordingPrompt.h"
 #include "TestSupport.h"
 #include "ZipEntries.h"
@@ -148,20 +149,11 @@ TEST_F(LogBundleTest, GenerateLogsWritesOnTheDesktopItCreatesAndSaysWhere) {
 // brivantor-cli with its own home, so the user's desktop and logs stay untouched.
 class LogsCommandTest : public ::testing::Test {
 protected:
+    // Standard output and standard error, merged.
     TRunResult logs(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), FHome.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), FHome.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           FHome.filePath(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("TMPDIR"), tmp());
-        process.setProcessEnvironment(environment);
-        process.start(builtProgram(QStringLiteral("brivantor-cli")),
-                      QStringList{QStringLiteral("logs")} + arguments);
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() +
-                                                      process.readAllStandardError())};
+        const TCliResult result =
+            runCli(QStringList{QStringLiteral("logs")} + arguments, FHome.path(), {}, {}, 60000);
+        return {result.exitCode, result.out + result.err};
     }
     QString tmp() const { return FHome.filePath(QStringLiteral("tmp")); }
 
@@ -192,7 +184,7 @@ TEST_F(LogsCommandTest, BundleCarriesTheDownloadLogAndSettingsWithoutAScreenshot
 
     // Without PATH the bundle goes on the desktop, which is made when missing.
     const TRunResult onDesktop = logs({QStringLiteral("--bundle")});
-    const QString desktopZip = FHome.filePath(QStringLiteral("Desktop/Brivantor_log.zip"));
+    const QString desktopZip = FHome.filePath(QStringLiteral("home/Desktop/Brivantor_log.zip"));
     EXPECT_EQ(onDesktop.exitCode, 0) << onDesktop.output.toStdString();
     EXPECT_EQ(onDesktop.output.trimmed(), desktopZip);
     EXPECT_EQ(readZipEntries(desktopZip).size(), TLogBundle::EntryNames(false).size());

@@ -1,4 +1,5 @@
 // "brivantor-cli probe": what the source list would hold, printed for scripts.
+#include "CliRun.h"
 #include "SourceMediaFixture.h"
 #include "TestSupport.h"
 
@@ -6,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,12 +14,6 @@
 using namespace brivantor::test;
 
 namespace {
-
-struct TCliResult {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
 
 class ProbeCommandTest : public ::testing::Test {
 protected:
@@ -35,13 +29,7 @@ protected:
 
     // Runs the command with its settings (and nothing else of the user's) in a folder of its own.
     TCliResult probe(const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(isolatedHome(home.path()));
-        process.start(builtProgram(QStringLiteral("brivantor-cli")),
-                      QStringList{QStringLiteral("probe")} + arguments);
-        process.waitForFinished(60000);
-        return {process.exitCode(), process.readAllStandardOutput(),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runCli(QStringList{QStringLiteral("probe")} + arguments, home.path(), {}, {}, 60000);
     }
 
     QTemporaryDir home;
@@ -55,7 +43,7 @@ TEST_F(ProbeCommandTest, JsonHoldsTheAcceptedSourcesAndStderrNamesTheOthers) {
     const QString missing = media->path() + QStringLiteral("/missing.mkv");
     const TCliResult result = probe({QStringLiteral("--json"), twoAudio, garbage, missing});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    const QJsonArray sources = QJsonDocument::fromJson(result.out).array();
+    const QJsonArray sources = QJsonDocument::fromJson(result.out.toUtf8()).array();
     ASSERT_EQ(sources.size(), 1) << result.out.toStdString();
     const QJsonObject source = sources.at(0).toObject();
     EXPECT_EQ(source.value(QStringLiteral("FilePath")).toString(), twoAudio);
@@ -84,7 +72,7 @@ TEST_F(ProbeCommandTest, ListFileAndDefaultLanguageSettingInTextOutput) {
                                        twoAudio + QLatin1Char('\n') + engGer + QLatin1Char('\n'));
     const TCliResult result = probe({list});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    const QString text = QString::fromUtf8(result.out);
+    const QString text = result.out;
     const qsizetype first = text.indexOf(QStringLiteral("File: ") + twoAudio);
     const qsizetype second = text.indexOf(QStringLiteral("File: ") + engGer);
     ASSERT_GE(first, 0) << text.toStdString();
@@ -98,7 +86,7 @@ TEST_F(ProbeCommandTest, ListFileAndDefaultLanguageSettingInTextOutput) {
 TEST_F(ProbeCommandTest, NoAcceptedSourceIsAFailure) {
     const TCliResult result = probe({QStringLiteral("--json"), garbage});
     EXPECT_NE(result.exitCode, 0);
-    EXPECT_EQ(QJsonDocument::fromJson(result.out).array().size(), 0);
+    EXPECT_EQ(QJsonDocument::fromJson(result.out.toUtf8()).array().size(), 0);
     EXPECT_TRUE(result.err.contains(QStringLiteral("Duration is zero: ") + garbage));
     EXPECT_NE(probe({}).exitCode, 0);
 }

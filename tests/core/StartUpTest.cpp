@@ -1,3 +1,4 @@
+#include "EndedProcess.h"
 #include "RecordingPrompt.h"
 #include "TestSupport.h"
 #include "app/AppCore.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace brivantor;
@@ -262,6 +264,52 @@ TEST_F(StartUp, TheTempFolderIsTheUsersOwn) {
     EXPECT_TRUE(QFile::exists(own + QStringLiteral("Encoder1.txt")));
     EXPECT_TRUE(FPrompt.messages.isEmpty())
         << FPrompt.messages.join(QLatin1Char('|')).toStdString();
+}
+
+// Another user who holds both names does not keep the program from starting: it takes a folder
+// of a name no one could guess beforehand.
+TEST_F(StartUp, BothTempNamesTakenByAnotherUserStillStarts) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another owner needs root to be simulated";
+    addAllTools();
+    const QString shared = FRoot.filePath(QStringLiteral("tmp"));
+    const QString own = shared + QStringLiteral("/Brivantor-") + QString::number(::geteuid());
+    for (const QString& taken : {shared + QStringLiteral("/Brivantor"), own}) {
+        ASSERT_TRUE(QDir().mkpath(taken));
+        ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+    }
+    TAppCore core(FPrompt, FBranding, setup());
+    EXPECT_TRUE(core.Create());
+    const QString folder = core.folders().FTempFolder;
+    EXPECT_TRUE(folder.startsWith(own + QLatin1Char('-'))) << folder.toStdString();
+    EXPECT_TRUE(folder.endsWith(QLatin1Char('/')));
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(FPrompt.messages.isEmpty())
+        << FPrompt.messages.join(QLatin1Char('|')).toStdString();
+    core.Close();
+}
+
+// A program killed outright leaves its credentials file; the next start removes it, but not the
+// file of a program still running.
+TEST_F(StartUp, CredentialsFilesOfEndedProcessesGoAtStart) {
+    addAllTools();
+    const QString folder = FRoot.filePath(QStringLiteral("tmp/Brivantor/"));
+    QDir().mkpath(folder);
+    const QString uuid = QStringLiteral("0d4c1c9e-3a9f-4d3e-9a43-5f1e2b7c8d90");
+    const QString orphan =
+        folder + QStringLiteral("credentials-%1-%2.conf").arg(test::endedProcessId()).arg(uuid);
+    const QString running =
+        folder + QStringLiteral("credentials-%1-%2.conf").arg(::getpid()).arg(uuid);
+    test::writeTextFile(orphan, QStringLiteral("--password 'pw'\n"));
+    test::writeTextFile(running, QStringLiteral("--password 'pw'\n"));
+    TAppCore core(FPrompt, FBranding, setup());
+    EXPECT_TRUE(core.Create());
+    EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_TRUE(QFile::exists(running));
 }
 
 TEST(StartArguments, ListFileAndRunAsap) {

@@ -1,4 +1,5 @@
 #include "ArgvMatch.h"
+#include "CliRun.h"
 #include "ConvertRunTestSupport.h"
 #include "TestSupport.h"
 
@@ -70,11 +71,6 @@ protected:
         ASSERT_TRUE(FHome.isValid());
         for (const char* folder : {"data/Brivantor", "tmp", "Documents", "Out"})
             QDir().mkpath(path(QString::fromLatin1(folder)));
-        FEnvironment = QProcessEnvironment::systemEnvironment();
-        FEnvironment.insert(QStringLiteral("HOME"), FHome.path());
-        FEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-        FEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-        FEnvironment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
         writeTextFile(path(QStringLiteral("data/Brivantor/Settings.ini")),
                       QStringLiteral("[Options]\nEncoder=1\nVEncoder=3\nAEncoder=1\nContainer=4\n"
                                      "Out=%1\nplaysound=0\n[gif]\ndelay=7\n")
@@ -88,20 +84,11 @@ protected:
 
     QString path(const QString& relative) const { return FHome.filePath(relative); }
 
-    void start(QProcess& cli, const QStringList& arguments) {
-        cli.setProcessEnvironment(FEnvironment);
-        cli.setWorkingDirectory(FHome.path());
-        cli.start(builtProgram(QStringLiteral("brivantor-cli")), arguments);
-        ASSERT_TRUE(cli.waitForStarted());
-    }
-
     int run(const QStringList& arguments) {
-        QProcess cli;
-        start(cli, arguments);
-        EXPECT_TRUE(cli.waitForFinished(120000));
-        FOut = QString::fromUtf8(cli.readAllStandardOutput());
-        FErr = QString::fromUtf8(cli.readAllStandardError());
-        return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+        const TCliResult result = runCli(arguments, FHome.path());
+        FOut = result.out;
+        FErr = result.err;
+        return result.exitCode;
     }
 
     QStringList outputs() const { return QDir(path(QStringLiteral("Out"))).entryList(QDir::Files); }
@@ -111,7 +98,6 @@ protected:
     }
 
     QTemporaryDir FHome;
-    QProcessEnvironment FEnvironment;
     QString FClip;
     QString FImage;
     QString FAudio;
@@ -285,14 +271,10 @@ TEST_F(ToolCliTest, ImagesAreTakenWhenFFmpegDecodesAFrame) {
 TEST_F(ToolCliTest, InterruptStopsTheRunAndLeavesNothing) {
     const QString longClip =
         makeClip(path(QStringLiteral("long.mp4")), 30.0, QStringLiteral("640x480"));
-    QProcess cli;
-    start(cli, {"gif", "--width", "640", "--height", "480", longClip});
-    ASSERT_TRUE(waitUntil([&] {
-        return cli.waitForReadyRead(100) && cli.peek(4096).contains("Video to image sequence");
-    }));
-    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
-    ASSERT_TRUE(cli.waitForFinished(60000));
-    EXPECT_EQ(cli.exitCode(), 130);
+    TCliProcess cli({"gif", "--width", "640", "--height", "480", longClip}, FHome.path());
+    ASSERT_TRUE(cli.WaitForOutput(QStringLiteral("Video to image sequence")));
+    cli.Signal(SIGINT);
+    EXPECT_EQ(cli.Finish(60000).exitCode, 130);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("long.gif"))));
     EXPECT_EQ(temporaries(), QStringList());
 }

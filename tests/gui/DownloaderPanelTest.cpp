@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace brivantor;
@@ -49,6 +51,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(FServer.running());
         ASSERT_TRUE(FBranding.Load(TBranding::BrandingFilePath(outDir())));
+        MakeWindow();
+    }
+
+    // The main window anew, with a core of its own (a window ended by a signal is not reused).
+    void MakeWindow() {
+        FForm.reset();
         FCore = makeBuiltCore(FPrompt, FBranding, FRoot.path());
         FForm = std::make_unique<TMainForm>(*FCore, FPrompt, QStringList());
         FForm->show();
@@ -129,9 +137,10 @@ TEST_F(DownloaderPanelTest, DownloadRunsAndTheTabReturnsToIdle) {
     addByEnter(FServer.url("one.html"));
     ASSERT_EQ(FPanel->frames().size(), 1);
     bool ended = false;
-    QObject::connect(&FPanel->run(), &TDownloadRun::runEnded, [&] { ended = true; });
     QStringList states;
-    QObject::connect(&FPanel->run(), &TDownloadRun::stepState,
+    QObject context;
+    QObject::connect(&FPanel->run(), &TDownloadRun::runEnded, &context, [&] { ended = true; });
+    QObject::connect(&FPanel->run(), &TDownloadRun::stepState, &context,
                      [&](int, const QString& text, int) { states << text; });
     QTest::mouseClick(FPanel->StartDownloadBtn, Qt::LeftButton);
     EXPECT_FALSE(FPanel->StartDownloadBtn->isEnabled());
@@ -202,33 +211,44 @@ TEST_F(DownloaderPanelTest, BatchDialogAddsEveryLineAndAsksForAtLeastOne) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return FPanel->frames().at(1)->isVisible(); }, 5000));
 }
 
-// "Abort" while the second of three links is being inspected: its queries are killed, the
-// first link's frame stays and the window is live again.
+// "Abort" while the second of three links is being inspected. Its page never answers, so only
+// killing its queries ends the wait: the call returns at once, nothing holds the link, the
+// credentials file is gone, the first link's frame stays and the window is live again.
 TEST_F(DownloaderPanelTest, AbortInTheMiddleOfABatchAdd) {
     openTab();
+    FPanel->UserEdit->setText(QStringLiteral("someone"));
+    FPanel->PassEdit->setText(QStringLiteral("pw"));
+    const QString hanging = QStringLiteral("hang/abort.html");
+    const QStringList links{FServer.url("one.html"), FServer.url(hanging), FServer.url("clip.mp4")};
+    const QDir temp(FCore->folders().FTempFolder);
     QStringList infos;
-    QObject::connect(&FPanel->list(), &TDownloadList::infoChanged,
+    qsizetype credentialsWhileWaiting = -1;
+    bool windowWasBusy = false;
+    QElapsedTimer sinceAbort;
+    QObject context;
+    QObject::connect(&FPanel->list(), &TDownloadList::infoChanged, &context,
                      [&](const QString& text) { infos << text; });
-    QObject::connect(&FPanel->list(), &TDownloadList::itemAdded, [&] {
-        // The next link's queries start before the click arrives.
-        QTimer::singleShot(0, [&] {
-            EXPECT_TRUE(addingWindow()->isVisible());
-            EXPECT_FALSE(FForm->isEnabled());
-            QTest::mouseClick(addingWindow()->AbortVideoAddBtn, Qt::LeftButton);
-        });
+    FServer.whenHanging(hanging, [&] {
+        credentialsWhileWaiting = temp.entryList({QStringLiteral("*.conf")}, QDir::Files).size();
+        windowWasBusy = addingWindow()->isVisible() && !FForm->isEnabled();
+        sinceAbort.start();
+        QTest::mouseClick(addingWindow()->AbortVideoAddBtn, Qt::LeftButton);
     });
-    const QStringList links{FServer.url("one.html"), FServer.url("subs.html"),
-                            FServer.url("clip.mp4")};
     chooseAddCommand(QStringLiteral("Add links in batch"), [&](QDialog* dialog) {
         dialog->findChild<QPlainTextEdit*>()->setPlainText(links.join('\n'));
         dialog->accept();
     });
+    ASSERT_TRUE(sinceAbort.isValid()) << "the page was never asked for";
+    EXPECT_LT(sinceAbort.elapsed(), 5000);
+    EXPECT_TRUE(windowWasBusy);
+    EXPECT_EQ(credentialsWhileWaiting, 1);
     ASSERT_EQ(FPanel->frames().size(), 1);
     EXPECT_EQ(FPanel->frames().at(0)->LinkLabel->text(), links.at(0));
     EXPECT_EQ(infos, QStringList({"Adding videos to the list...(1/3)",
                                   "Adding videos to the list...(2/3)"}));
-    EXPECT_TRUE(processesHolding(links.at(1)).isEmpty());
-    EXPECT_TRUE(processesHolding(links.at(2)).isEmpty());
+    EXPECT_EQ(processesHolding(links.at(1)), QStringList());
+    EXPECT_EQ(processesHolding(links.at(2)), QStringList());
+    EXPECT_EQ(temp.entryList({QStringLiteral("*.conf")}, QDir::Files), QStringList());
     EXPECT_FALSE(addingWindow()->isVisible());
     EXPECT_TRUE(FForm->isEnabled());
     // The next add is not aborted.
@@ -273,4 +293,34 @@ TEST_F(DownloaderPanelTest, RedirectToAnIdWithLineBreaksRunsNothing) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 120000));
     EXPECT_TRUE(QFile::exists(FRoot.filePath("Out/Downloaded/NA - Redirected (1).mp4")));
     EXPECT_FALSE(QFile::exists(marker));
+}
+
+// SIGTERM or SIGHUP while a link is inspected (the session ends, the system shuts down): the
+// window ends its work as closing does, the queries are killed and the credentials file is gone.
+TEST_F(DownloaderPanelTest, StopSignalsEndTheAddingAndRemoveTheCredentials) {
+    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        MakeWindow();
+        openTab();
+        FPanel->UserEdit->setText(QStringLiteral("someone"));
+        FPanel->PassEdit->setText(QStringLiteral("pw"));
+        const QString page = QStringLiteral("hang/signal%1.html").arg(signalNumber);
+        const QDir temp(FCore->folders().FTempFolder);
+        qsizetype credentialsWhileWaiting = -1;
+        int exitCode = -1;
+        QObject context;
+        QObject::connect(FForm.get(), &TMainForm::endedBySignal, &context,
+                         [&](int code) { exitCode = code; });
+        FServer.whenHanging(page, [&] {
+            credentialsWhileWaiting =
+                temp.entryList({QStringLiteral("*.conf")}, QDir::Files).size();
+            ::raise(signalNumber);
+        });
+        addByEnter(FServer.url(page));
+        EXPECT_EQ(exitCode, 128 + signalNumber);
+        EXPECT_EQ(credentialsWhileWaiting, 1);
+        EXPECT_TRUE(FPanel->frames().isEmpty());
+        EXPECT_EQ(processesHolding(FServer.url(page)), QStringList());
+        EXPECT_EQ(temp.entryList({QStringLiteral("*.conf")}, QDir::Files), QStringList());
+    }
 }

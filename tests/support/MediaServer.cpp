@@ -2,10 +2,12 @@
 
 #include "TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace brivantor::test {
 
@@ -81,6 +83,14 @@ void makeStreams(const QDir& folder) {
                                                        "id=0,streams=v id=1,streams=a",
                                                        "-f",
                                                        "dash"});
+    // The same manifest with its segments where the server never answers.
+    folder.mkpath("dashhang");
+    QString manifest = readTextFile(folder.filePath("dash/manifest.mpd"));
+    const qsizetype period = manifest.indexOf(QLatin1String("<Period"));
+    EXPECT_GE(period, 0);
+    manifest.insert(manifest.indexOf(QLatin1Char('>'), period) + 1,
+                    QStringLiteral("<BaseURL>/hang/dash/</BaseURL>"));
+    writeTextFile(folder.filePath("dashhang/manifest.mpd"), manifest);
     folder.mkpath("hls");
     // FFmpeg names the variant playlists itself; the master is what the test needs.
     const QStringList hls = QStringList{"-v", "error", "-y"} + lavfiClip(4, "320x240") +
@@ -139,7 +149,7 @@ void makePages(const QDir& folder) {
 // marker names the generation so a changed recipe makes them anew.
 QString TMediaServer::MediaFolder() {
     static const QString folder = QStringLiteral(BRIVANTOR_TEST_MEDIA_DIR);
-    static const QByteArray generation = "downloader media 2";
+    static const QByteArray generation = "downloader media 3";
     QLockFile lock(folder + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     EXPECT_TRUE(lock.lock());
@@ -180,6 +190,35 @@ TMediaServer::~TMediaServer() {
 
 QString TMediaServer::url(const QString& path) const {
     return host() + QLatin1Char('/') + path;
+}
+
+bool TMediaServer::waitForHangingRequest(const QString& path, int timeoutMs) {
+    const QByteArray wanted = "hang /" + path.toUtf8();
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        while (FServer.canReadLine()) {
+            if (FServer.readLine().trimmed() == wanted)
+                return true;
+        }
+        if (deadline.hasExpired() ||
+            !FServer.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return false;
+    }
+}
+
+void TMediaServer::whenHanging(const QString& path, const std::function<void()>& action) {
+    const QByteArray wanted = "hang /" + path.toUtf8();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(&FServer, &QProcess::readyReadStandardOutput, &FServer, [=, this] {
+            while (FServer.canReadLine()) {
+                if (FServer.readLine().trimmed() == wanted) {
+                    QObject::disconnect(*connection);
+                    action();
+                    return;
+                }
+            }
+        });
 }
 
 QString TMediaServer::folder() const {

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <functional>
 
 namespace brivantor::test {
 
@@ -18,6 +19,9 @@ namespace brivantor::test {
 //   slow.html      a long clip served from /slow/ at `RatePerConnection` bytes per second
 //   slow1.html ... slow8.html   the same, each page with a title of its own
 //   watch/?v=ID    the watch page playlist ids lead to
+//   hang/...       never answered: the request is held until the client drops it
+//   dashhang/manifest.mpd  the DASH manifest with its segments under hang/: the link adds, its
+//                  downloads wait for ever
 class TMediaServer {
 public:
     static constexpr int RatePerConnection = 100 * 1024;
@@ -30,6 +34,11 @@ public:
     QString url(const QString& path) const;
     QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(FPort); }
     QString folder() const;
+    // Waits for a request of `path` (under hang/) to arrive; false when none came in
+    // `timeoutMs`. Requests of other paths that came meanwhile are passed over.
+    bool waitForHangingRequest(const QString& path, int timeoutMs = 60000);
+    // Calls `action` from the event loop once a request of `path` (under hang/) has arrived.
+    void whenHanging(const QString& path, const std::function<void()>& action);
 
     // The media folder shared by every server of this process.
     static QString MediaFolder();

@@ -8,6 +8,8 @@ RATE bytes per second per connection, so downloads take long enough to be watche
 break and tabs, which the download tool takes as the video's id and prints raw.
 /same/NAME is a page titled "Same Title" that plays /NAME: two such pages are two videos whose
 uploader and title are the same.
+Paths under /hang/ are never answered: the server prints "hang PATH" and holds the connection
+until the client drops it, so a client can be caught while it waits.
 """
 import http.server
 import os
@@ -31,6 +33,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def do_GET(self):
+        if self.path.startswith("/hang/"):
+            print("hang " + self.path, flush=True)
+            while self.rfile.read(1):
+                pass
+            self.close_connection = True
+            return
         if self.path == "/r/video":
             self.send_response(302)
             self.send_header("Location", HOSTILE)

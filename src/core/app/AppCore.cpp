@@ -58,6 +58,8 @@ void TAppCore::CreateFolders() {
                         QStringLiteral(" is not this user's own folder; using ") + tempFolder);
         FFolders.FTempFolder = tempFolder;
     }
+    if (!tempFolder.isEmpty())
+        TPrivateFolder::RemoveOrphans(tempFolder);
     if (!ensureFolder(FFolders.FMyDocFolder))
         fatal(QStringLiteral("Creating my documents folder failed!"));
     if (!ensureFolder(FFolders.scriptFolder()))

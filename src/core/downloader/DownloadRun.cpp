@@ -5,6 +5,7 @@
 #include "downloader/DownloadProcess.h"
 #include "downloader/DownloaderQueries.h"
 #include "log/AppLog.h"
+#include "platform/PrivateFolder.h"
 #include "platform/UserPrompt.h"
 #include "run/MyProcess.h"
 #include "settings/ConversionLists.h"
@@ -91,7 +92,11 @@ bool TDownloadRun::AlreadyDownloaded(const QString& finalFile, const QString& na
     return true;
 }
 
+// The renaming tool deletes and renames the files the list names, so the list is written only
+// into the program's private folder as it stands right now.
 bool TDownloadRun::WriteRenameList(const TDownloadChain& chain) {
+    if (!TPrivateFolder::Verify(QFileInfo(chain.RenameListPath).path()))
+        return false;
     QSaveFile file(chain.RenameListPath);
     if (!file.open(QIODevice::WriteOnly))
         return false;

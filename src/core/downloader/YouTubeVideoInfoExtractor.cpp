@@ -3,6 +3,7 @@
 #include "downloader/DownloaderParsers.h"
 #include "downloader/DownloaderQueries.h"
 #include "platform/ConsoleProcess.h"
+#include "platform/PrivateFolder.h"
 #include "tools/ImageResizer.h"
 #include "tools/ImageType.h"
 
@@ -106,7 +107,8 @@ void TYouTubeVideoInfoExtractor::Start() {
 }
 
 void TYouTubeVideoInfoExtractor::Start2() {
-    if (!FDownloadImg) {
+    // The tool writes the picture by name into the private folder, which must still be ours.
+    if (!FDownloadImg || !TPrivateFolder::Verify(FTempFolder)) {
         FImageName.clear();
         FThumbStatus = TStatus::stDone;
         return;

@@ -2,9 +2,11 @@
 
 #include "cmdline/CommandLineText.h"
 #include "cmdline/FFmpegFragments.h"
+#include "platform/PrivateFolder.h"
 #include "settings/ConversionLists.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace brivantor {
 
@@ -94,7 +96,13 @@ TOggReencode TMencoderChain::Mp2Retag(const QString& file, const QString& listFi
     return retag;
 }
 
+// The renaming tool deletes and renames the files the list names, so the list is written only
+// into the program's private folder as it stands right now.
 bool TMencoderChain::WriteListFile(const QString& path, const QString& text, QString& error) {
+    if (!TPrivateFolder::Verify(QFileInfo(path).path())) {
+        error = QFileInfo(path).path() + QStringLiteral(" is not this user's private folder");
+        return false;
+    }
     QFile list(path);
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error = list.errorString();

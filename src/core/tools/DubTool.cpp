@@ -2,6 +2,7 @@
 
 #include "cmdline/CommandLineText.h"
 #include "platform/MediaInfoLibrary.h"
+#include "platform/PrivateFolder.h"
 #include "settings/ConversionSettings.h"
 #include "tools/DubBuilder.h"
 #include "tools/ToolChecks.h"
@@ -75,7 +76,8 @@ QString TDubTool::MakeTempFile() {
     const QString pattern = FContext.TempFolder + QStringLiteral("dub-XXXXXX.mkv");
     if (FContext.PrintOnly)
         return pattern;
-    QDir().mkpath(FContext.TempFolder);
+    if (!TPrivateFolder::Verify(FContext.TempFolder))
+        return {};
     QTemporaryFile file(pattern);
     if (!file.open())
         return {};

@@ -3,6 +3,7 @@
 #include "app/TimeHelpers.h"
 #include "cmdline/CommandLineText.h"
 #include "platform/MediaInfoLibrary.h"
+#include "platform/PrivateFolder.h"
 #include "platform/UserPrompt.h"
 #include "settings/FrameSize.h"
 #include "settings/SettingsFile.h"
@@ -76,7 +77,7 @@ int TVideoToGifTool::FrameHeight(const TGifRequest& request) {
 }
 
 std::optional<TToolPlan> TVideoToGifTool::Prepare(const TGifRequest& request) {
-    if (!FContext.PrintOnly && !QDir().mkpath(FContext.TempFolder)) {
+    if (!FContext.PrintOnly && !TPrivateFolder::Verify(FContext.TempFolder)) {
         TToolChecks::Refuse(FPrompt, QStringLiteral("Cannot create temp folder."));
         return std::nullopt;
     }

@@ -17,6 +17,7 @@
 #include "log/LogBook.h"
 #include "log/LogBundle.h"
 #include "log/LogForm.h"
+#include "platform/InterruptWatcher.h"
 #include "platform/ShellActions.h"
 #include "platform/UserPrompt.h"
 #include "platform/WindowLock.h"
@@ -74,6 +75,11 @@ TMainForm::TMainForm(TAppCore& core, TUserPrompt& prompt, const QStringList& arg
       FStartArguments(TStartArguments::parse(arguments)) {
     setObjectName(kWindowName);
     FormCreate();
+    FInterrupts = new TInterruptWatcher(this);
+    connect(FInterrupts, &TInterruptWatcher::interrupted, this, [this](int count) {
+        if (count == 1)
+            EndOnSignal(FInterrupts->lastSignal());
+    });
 }
 
 TMainForm::~TMainForm() {
@@ -421,6 +427,16 @@ void TMainForm::StopEverythingForClose() {
             window->close();
     }
     FTrayIcon->hide();
+}
+
+void TMainForm::EndOnSignal(int signalNumber) {
+    FConverterRun->StopForClose();
+    FDownloaderPanel->StopForClose();
+    FDvdJobs->StopForClose();
+    FormCloseQuery();
+    FormClose();
+    hide();
+    Q_EMIT endedBySignal(128 + signalNumber);
 }
 
 bool TMainForm::SummaryHasFocus() const {

@@ -34,6 +34,7 @@ class TImageAudiotoVideoForm;
 class TVideoToGifForm;
 class TWatermarkForm;
 class TUserPrompt;
+class TInterruptWatcher;
 struct TMainMenus;
 
 // The main window: three tabs (converter, downloader, DVD ripper), the main menu and the status
@@ -72,6 +73,10 @@ public:
     TDvdJobsPage* dvdJobs() const { return FDvdJobs; }
     QSystemTrayIcon* trayIcon() const { return FTrayIcon; }
     bool shownOnce() const { return FShownOnce; }
+    // What Ctrl+C, SIGTERM or SIGHUP do: every run and link query stops (the credentials file
+    // goes with them) and the window cleans up as closing does, without asking; then
+    // `endedBySignal` is sent.
+    void EndOnSignal(int signalNumber);
     TPreviewForm* previewForm() const { return FPreviewForm; }
     TRangeEditorForm* rangeEditorForm() const { return FRangeEditorForm; }
     TLogBook* logBook() const { return FLogBook; }
@@ -105,6 +110,9 @@ public:
 Q_SIGNALS:
     // Emitted once, when the window is first shown, after the start arguments were read.
     void firstShown(const brivantor::TStartArguments& arguments);
+    // Ctrl+C, SIGTERM or SIGHUP ended the window's work (`EndOnSignal`); the program ends with
+    // `exitCode` (128 + the signal's number).
+    void endedBySignal(int exitCode);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -172,6 +180,7 @@ private:
     TDownloaderUpdate* FDownloaderUpdate = nullptr;
     std::unique_ptr<TRunLock> FRunLock;
     bool FShownOnce = false;
+    TInterruptWatcher* FInterrupts = nullptr;
 };
 
 } // namespace brivantor

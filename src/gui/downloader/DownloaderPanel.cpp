@@ -316,7 +316,10 @@ bool TDownloaderPanel::StopDownloadBtnClick() {
     return FRun->StopDownloadBtnClick();
 }
 
+// Closing also ends a link adding in progress: its queries are killed and the credentials file
+// they read is removed.
 void TDownloaderPanel::StopForClose() {
+    FList->Abort();
     if (!FRun->running())
         return;
     FRun->StopRun();
