@@ -126,16 +126,19 @@ QString stateName(TPlayerStatus status) {
 }
 
 // Runs the commands against a started player and reports each; keeps the delays and the volume
-// as the preview window does.
+// as the preview window does. Time counts from MPlayer's first status line, so a slow start of the
+// player delays the commands with it instead of sending them before it takes any.
 class TPlayRun {
 public:
     TPlayRun(TPlayer& player, const TFileInfoItem& entry, int volume)
         : FPlayer(player), FAudioDelay(static_cast<double>(entry.AudioDelay)),
-          FSubtitleDelay(static_cast<double>(entry.SubtitleDelay)), FVolume(volume) {
-        FClock.start();
-    }
+          FSubtitleDelay(static_cast<double>(entry.SubtitleDelay)), FVolume(volume) {}
 
-    QString elapsed() const { return QString::number(FClock.elapsed() / 1000.0, 'f', 1); }
+    void startClock() { FClock.start(); }
+
+    QString elapsed() const {
+        return QString::number(FClock.isValid() ? FClock.elapsed() / 1000.0 : 0.0, 'f', 1);
+    }
 
     void tick() {
         printOut(QStringLiteral("tick %1 %2 %3")
@@ -227,12 +230,15 @@ int play(TPlayer& player, const TPlayOptions& options, const TFileInfoItem& entr
     });
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, &loop, [&] { run.tick(); });
-    ticks.start(kTickMs);
-    for (const TTimedCommand& timed : options.commands)
-        QTimer::singleShot(std::lround(timed.at * 1000), &loop,
-                           [&run, command = timed.command] { run.run(command); });
-    if (options.seconds >= 0)
-        QTimer::singleShot(std::lround(options.seconds * 1000), &loop, [&] { player.Stop(); });
+    QObject::connect(&player, &TPlayer::playbackStarted, &loop, [&] {
+        run.startClock();
+        ticks.start(kTickMs);
+        for (const TTimedCommand& timed : options.commands)
+            QTimer::singleShot(std::lround(timed.at * 1000), &loop,
+                               [&run, command = timed.command] { run.run(command); });
+        if (options.seconds >= 0)
+            QTimer::singleShot(std::lround(options.seconds * 1000), &loop, [&] { player.Stop(); });
+    });
     loop.exec();
     return exitCode;
 }
@@ -295,17 +301,18 @@ QString TPlayCommand::description() const {
     return QStringLiteral(
         "Plays FILE as the preview would, with Settings.ini and the probed source, printing one "
         "\"tick ELAPSED STATE POSITION\" line every 500 ms, a line for each --at command and its "
-        "result, and the exit. --at may be given more than once.\nExit code 0 when MPlayer "
+        "result, and the exit. ELAPSED, --at and --seconds count from MPlayer's first status "
+        "line. --at may be given more than once.\nExit code 0 when MPlayer "
         "played; 1 when it could not; 2 for a usage error; 130 when interrupted.");
 }
 
 void TPlayCommand::DefineOptions(TCommandOptions& options) const {
     options.AddValue(QStringLiteral("seconds"), QStringLiteral("N"),
-                     QStringLiteral("Stop after N seconds."));
+                     QStringLiteral("Stop N seconds after playing starts."));
     options.AddValue(QStringLiteral("vo"), QStringLiteral("VO"),
                      QStringLiteral("MPlayer's video output (\"null\": no window)."));
     options.AddValue(QStringLiteral("at"), QStringLiteral("T:COMMAND"),
-                     QStringLiteral("Send COMMAND T seconds after the start."));
+                     QStringLiteral("Send COMMAND T seconds after playing starts."));
     options.TakeSources();
 }
 

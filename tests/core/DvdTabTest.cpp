@@ -6,6 +6,7 @@
 #include "dvd/DVDRipperTab.h"
 
 #include <QEventLoop>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -192,10 +193,9 @@ TEST_F(DvdTabTest, BrowsingForAFolderEmptiesThePageAndOpenDvdReadsIt) {
     EXPECT_TRUE(tab.StartChapterList().Items.isEmpty());
     EXPECT_EQ(tab.OutputFileName(), QString());
 
-    QEventLoop loop;
-    QObject::connect(&tab, &TDVDRipperTab::readFinished, &loop, &QEventLoop::quit);
+    QSignalSpy finished(&tab, &TDVDRipperTab::readFinished);
     ASSERT_TRUE(tab.OpenDVDBtnClick(test::dvdFolder()));
-    loop.exec();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(60000)) << "the disc was never read";
     EXPECT_EQ(tab.DVDFolder(), test::dvdFolder());
     EXPECT_EQ(tab.Titles().size(), 3u);
     EXPECT_EQ(tab.OutputFileName(), QStringLiteral("disc_title1_chapters1-3"));

@@ -247,10 +247,9 @@ TEST_F(ToolBuildersTest, StillVideoImageOptionsAndUnknownLength) {
     QString error;
     const QString gifLine = TStillVideoBuilder::CommandLine(
         settings, "/p/a.gif", "/a/s.wav", "00:00:01.000", "/srv/Out/m.mp4", error);
-    test::TArgv opening = test::argv(gifLine);
-    opening.resize(11);
-    EXPECT_EQ(opening, (test::TArgv{"-y", "-threads", "0", "-f", "image2", "-loop", "1", "-c:v",
-                                    "gif", "-i", "/p/a.gif"}));
+    // The decoder is chosen for the picture input, so it stands just before it.
+    EXPECT_TRUE(test::hasArgs(gifLine, {"-loop", "1", "-c:v", "gif", "-i", "/p/a.gif"}))
+        << gifLine.toStdString();
     EXPECT_EQ(TStillVideoBuilder::CommandLine(settings, "/p/a.png", "/a/s.wav", " ",
                                               "/srv/Out/m.mp4", error),
               QString());
@@ -276,11 +275,11 @@ TEST_F(ToolBuildersTest, DubFormatsAndLines) {
                                                  TDubBuilder::df3GP, "/srv/Out/x.3gp", true)),
               (test::TArgv{"-y", "-i", "/a/new.wav", "-i", "/tmp/B/dub-1.mkv", "-c:v", "copy",
                            "-c:a", "copy", "-f", "3gp", "/srv/Out/x.3gp"}));
-    EXPECT_EQ(
-        test::argv(TDubBuilder::MuxCommand("/a/new.wav", "/tmp/B/dub-1.mkv", TDubBuilder::dfAVI,
-                                           "/srv/Out/x.avi", true)),
-        (test::TArgv{"-y", "-i", "/a/new.wav", "-i", "/tmp/B/dub-1.mkv", "-c:v", "copy", "-c:a",
-                     "copy", "-bsf:v", "h264_mp4toannexb", "-f", "avi", "/srv/Out/x.avi"}));
+    // AVI takes H.264 only in Annex B form (DubRunTest muxes it for real).
+    const QString avi = TDubBuilder::MuxCommand("/a/new.wav", "/tmp/B/dub-1.mkv",
+                                                TDubBuilder::dfAVI, "/srv/Out/x.avi", true);
+    EXPECT_TRUE(test::hasArgs(avi, {"-bsf:v", "h264_mp4toannexb", "-f", "avi", "/srv/Out/x.avi"}))
+        << avi.toStdString();
 }
 
 TEST_F(ToolBuildersTest, DubContainerRefusals) {

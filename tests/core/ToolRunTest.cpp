@@ -403,10 +403,17 @@ TEST_F(DubRunTest, CarriesTheSourceVideoAndTheNewAudio) {
 }
 
 TEST_F(DubRunTest, AviAndWmvTakeH264) {
-    for (const int format : {TDubBuilder::dfAVI, TDubBuilder::dfWMV}) {
+    const std::pair<int, const char*> formats[] = {{TDubBuilder::dfAVI, "avi"},
+                                                   {TDubBuilder::dfWMV, "asf"}};
+    for (const auto& [format, container] : formats) {
         const std::optional<TToolPlan> plan = prepare(format, FPrompt);
         ASSERT_TRUE(plan);
         EXPECT_EQ(run(plan), TToolRun::TOutcome::Done) << lastMessage().toStdString();
+        EXPECT_EQ(
+            tool(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=format_name",
+                                             "-of", "csv=p=0", plan->Output})
+                .trimmed(),
+            QLatin1String(container));
         EXPECT_EQ(videoPackets(plan->Output).size(), 50);
         EXPECT_EQ(decodedAudio(plan->Output), decodedAudio(FAudio));
     }

@@ -11,6 +11,7 @@
 #include "run/ConverterRun.h"
 #include "run/EncodeBar.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,6 +19,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace brivantor;
@@ -27,6 +31,20 @@ namespace {
 QPoint centreOf(const QWidget* widget) {
     return widget->mapToGlobal(widget->rect().center());
 }
+
+// Counts the wheel steps the display delivers to the application's windows: each arrives once at
+// its window, before the widgets pass it up their chain.
+struct TWheelCounter : QObject {
+    TWheelCounter() { qApp->installEventFilter(this); }
+    ~TWheelCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel && watched->isWindowType())
+            steps += std::max(1, std::abs(static_cast<QWheelEvent*>(event)->angleDelta().y()) /
+                                     QWheelEvent::DefaultDeltasPerStep);
+        return false;
+    }
+    int steps = 0;
+};
 
 TEST(DownloaderWheel, AStepAnywhereOnTheTabMovesTheFramesOneLine) {
     // xdotool is among the packages the build installs; this suite exists to drive the real
@@ -79,8 +97,12 @@ TEST(DownloaderWheel, AStepAnywhereOnTheTabMovesTheFramesOneLine) {
     form.mainPages()->setCurrentIndex(0);
     const QPushButton* logs = form.converterRun()->encodeBar()->logsButton();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(logs->window()));
+    // Nothing moving proves something only once the turn has arrived: wait for the window to
+    // receive both steps (their handling ends before the wait looks again), then look.
+    TWheelCounter wheels;
     test::pointerClick(centreOf(logs), test::TPointerButton::WheelDown, 2);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wheels.steps >= 2; }, 5000))
+        << "the wheel never reached the window: " << wheels.steps;
     EXPECT_EQ(bar->value(), line) << "the converter tab is shown";
     form.close();
 }

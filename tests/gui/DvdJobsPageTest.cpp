@@ -38,6 +38,13 @@ using namespace brivantor::test;
 
 namespace {
 
+QStringList itemsOf(const QComboBox* list) {
+    QStringList items;
+    for (int index = 0; index < list->count(); ++index)
+        items << list->itemText(index);
+    return items;
+}
+
 class DvdJobsPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,7 +52,12 @@ protected:
         FCore = makeBuiltCore(FPrompt, FBranding, FRoot.path());
         FForm = std::make_unique<TMainForm>(*FCore, FPrompt, QStringList());
         FForm->show();
-        FForm->mainPages()->setCurrentIndex(2);
+        QTabWidget* pages = FForm->mainPages();
+        for (int index = 0; index < pages->count(); ++index) {
+            if (pages->tabText(index) == QLatin1String("DVD Ripper"))
+                pages->setCurrentIndex(index);
+        }
+        ASSERT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("DVD Ripper"));
         FPanel = FForm->dvdRipperPanel();
         FJobs = FForm->dvdJobs();
         ASSERT_NE(FJobs, nullptr);
@@ -54,7 +66,10 @@ protected:
         QTest::mouseClick(FPanel->ReadDVDBtn, Qt::LeftButton);
         ASSERT_TRUE(finished.wait(60000));
         // The short video-only title rips in a moment.
-        FPanel->TitlesList->setCurrentIndex(2);
+        FPanel->TitlesList->setCurrentIndex(
+            FPanel->TitlesList->findText(QStringLiteral("Title 3, Duration: 00:00:01.000")));
+        ASSERT_EQ(FPanel->TitlesList->currentText(),
+                  QStringLiteral("Title 3, Duration: 00:00:01.000"));
     }
 
     // "Add to DVD jobs list" with `name` typed as the output file.
@@ -65,6 +80,18 @@ protected:
     }
 
     TDVDJobList& list() { return FJobs->run().jobs(); }
+
+    // Each row of the page's list as its output file and its progress, "first.avi 100".
+    QStringList shownJobs() const {
+        const QAbstractItemModel* shown = FJobs->DVDJobList->model();
+        QStringList rows;
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            const QString job = shown->index(row, 0).data().toString();
+            rows << job.section(QLatin1Char('"'), -2, -2) + QLatin1Char(' ') +
+                        shown->index(row, 1).data().toString();
+        }
+        return rows;
+    }
 
     QTemporaryDir FRoot;
     TBranding FBranding;
@@ -80,16 +107,18 @@ protected:
 TEST_F(DvdJobsPageTest, StartDvdJobsRunsTheListWithTheOtherTabsLocked) {
     addJob(QStringLiteral("first"));
     addJob(QStringLiteral("second"));
-    ASSERT_EQ(list().Count(), 2) << FPrompt.messages.join('\n').toStdString();
+    ASSERT_EQ(shownJobs(), (QStringList{"first.avi Waiting", "second.avi Waiting"}))
+        << FPrompt.messages.join('\n').toStdString();
     const QAbstractItemModel* shown = FJobs->DVDJobList->model();
     EXPECT_EQ(shown->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Job"));
     EXPECT_EQ(shown->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Progress"));
     EXPECT_TRUE(shown->index(0, 0).data().toString().endsWith(QStringLiteral(" to \"first.avi\"")));
-    EXPECT_EQ(shown->index(1, 1).data().toString(), QStringLiteral("Waiting"));
     EXPECT_FALSE(shown->index(1, 0).data(Qt::DecorationRole).isNull());
     EXPECT_EQ(FJobs->DVDConsoleEdit->placeholderText(),
               QStringLiteral("DVD ripping console output"));
-    EXPECT_EQ(FJobs->DVDPostEncodeList->count(), 6);
+    EXPECT_EQ(itemsOf(FJobs->DVDPostEncodeList),
+              (QStringList{"Nothing", "Close", "Open Output Folder", "Shutdown PC", "Log Off",
+                           "Restart"}));
     EXPECT_FALSE(FJobs->DVDStopBtn->isEnabled());
 
     QSignalSpy ended(&FJobs->run(), &TDVDRun::runEnded);
@@ -105,8 +134,7 @@ TEST_F(DvdJobsPageTest, StartDvdJobsRunsTheListWithTheOtherTabsLocked) {
     EXPECT_TRUE(FJobs->DVDStopBtn->isEnabled());
 
     ASSERT_TRUE(ended.wait(120000));
-    EXPECT_EQ(list().Progress(0), QStringLiteral("100"));
-    EXPECT_EQ(list().Progress(1), QStringLiteral("100"));
+    EXPECT_EQ(shownJobs(), (QStringList{"first.avi 100", "second.avi 100"}));
     EXPECT_EQ(list().StateImage(1), siFinished);
     for (QWidget* unlocked :
          {FForm->converterPage(), FForm->downloaderPage(), static_cast<QWidget*>(FPanel),
@@ -124,19 +152,19 @@ TEST_F(DvdJobsPageTest, StartDvdJobsRunsTheListWithTheOtherTabsLocked) {
 TEST_F(DvdJobsPageTest, RemoveTakesTheSelectedRowsAndClearAsksFirst) {
     for (const char* name : {"one", "two", "three"})
         addJob(QString::fromLatin1(name));
-    ASSERT_EQ(list().Count(), 3);
+    ASSERT_EQ(shownJobs(),
+              (QStringList{"one.avi Waiting", "two.avi Waiting", "three.avi Waiting"}));
     QItemSelectionModel* selection = FJobs->DVDJobList->selectionModel();
     const QAbstractItemModel* shown = FJobs->DVDJobList->model();
     selection->select(shown->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection->select(shown->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::mouseClick(FJobs->DVDBatchRemoveBtn, Qt::LeftButton);
-    ASSERT_EQ(list().Count(), 1);
-    EXPECT_TRUE(list().Job(0).Caption.endsWith(QStringLiteral("\"two.avi\"")));
+    EXPECT_EQ(shownJobs(), QStringList{"two.avi Waiting"});
 
     QTest::mouseClick(FJobs->DVDBatchClearBtn, Qt::LeftButton);
     EXPECT_EQ(FPrompt.questions,
               QStringList{QStringLiteral("Remove All: Remove all from batch DVD rip list?")});
-    EXPECT_EQ(list().Count(), 0);
+    EXPECT_EQ(shownJobs(), QStringList());
 }
 
 // Answering Yes to the VP8 two-pass question switches two passes off for good: the converter tab
@@ -153,8 +181,12 @@ TEST_F(DvdJobsPageTest, ASinglePassChosenForVp8ShowsOnTheConverterTab) {
     ASSERT_TRUE(twoPass->isChecked());
 
     addJob(QStringLiteral("vp8"));
-    ASSERT_EQ(list().Count(), 1) << FPrompt.messages.join('\n').toStdString();
-    EXPECT_EQ(FPrompt.questions.size(), 1);
+    ASSERT_EQ(shownJobs(), QStringList{"vp8.webm Waiting"})
+        << FPrompt.messages.join('\n').toStdString();
+    ASSERT_EQ(FPrompt.questions.size(), 1);
+    EXPECT_TRUE(FPrompt.questions.first().contains(
+        QStringLiteral("Two pass VP8 encoding with Mencoder is problematic")))
+        << FPrompt.questions.first().toStdString();
     EXPECT_FALSE(settings.TwoPass);
     EXPECT_FALSE(twoPass->isChecked());
 }

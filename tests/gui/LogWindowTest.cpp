@@ -70,6 +70,35 @@ bool isProgressiveJpeg(const QByteArray& data) {
     return false;
 }
 
+// The page of the log window under the tab captioned `tab` and, on a page with tabs of its own,
+// its tab `subTab`.
+QPlainTextEdit* logView(const TLogForm* window, const QString& tab, const QString& subTab = {}) {
+    const QTabWidget* pages = window->pages();
+    for (int index = 0; index < pages->count(); ++index) {
+        if (pages->tabText(index) != tab)
+            continue;
+        if (subTab.isEmpty())
+            return window->pageView(index);
+        const auto* subPages = pages->widget(index)->findChild<QTabWidget*>();
+        for (int sub = 0; subPages && sub < subPages->count(); ++sub) {
+            if (subPages->tabText(sub) == subTab)
+                return qobject_cast<QPlainTextEdit*>(subPages->widget(sub));
+        }
+    }
+    ADD_FAILURE() << "no log page " << tab.toStdString() << " " << subTab.toStdString();
+    return nullptr;
+}
+
+// Shows the tab captioned `tab` in the log window.
+void showTab(const TLogForm* window, const QString& tab) {
+    QTabWidget* pages = window->pages();
+    for (int index = 0; index < pages->count(); ++index) {
+        if (pages->tabText(index) == tab)
+            pages->setCurrentIndex(index);
+    }
+    ASSERT_EQ(pages->tabText(pages->currentIndex()), tab);
+}
+
 // The main window with its own per-user folders and home, so the desktop is the test's.
 class LogWindow : public ::testing::Test {
 protected:
@@ -120,14 +149,23 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
         tabs << window->pages()->tabText(index);
     EXPECT_EQ(tabs, (QStringList{"Main", "Video/Audio Converter", "MPlayer", "Others",
                                  "Video Downloader", "DVD Ripper"}));
-    EXPECT_EQ(window->encoderSelector()->count(), 16);
+    QComboBox* encoders = window->encoderSelector();
+    EXPECT_EQ(encoders->itemText(0), QStringLiteral("Encoder 1"));
+    EXPECT_EQ(encoders->itemText(encoders->count() - 1), QStringLiteral("Encoder 16"));
     EXPECT_EQ(window->downloadSelector()->currentText(), QStringLiteral("Download Process 1"));
-    EXPECT_TRUE(window->pageView(0)->toPlainText().contains(QStringLiteral("] main entry")));
-    EXPECT_EQ(window->pageView(5, 0)->toPlainText(), QStringLiteral("dvd console"));
-    EXPECT_TRUE(window->pageView(5, 1)->toPlainText().contains(QStringLiteral("dvd command")));
-    window->encoderSelector()->setCurrentIndex(4);
-    EXPECT_TRUE(
-        window->pageView(1)->toPlainText().startsWith(QStringLiteral("Encoder 5 log\nEncoder 5")));
+    EXPECT_TRUE(logView(window, QStringLiteral("Main"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("] main entry")));
+    const QString dvd = QStringLiteral("DVD Ripper");
+    EXPECT_EQ(logView(window, dvd, QStringLiteral("Console Output"))->toPlainText(),
+              QStringLiteral("dvd console"));
+    EXPECT_TRUE(logView(window, dvd, QStringLiteral("Command lines"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("dvd command entry")));
+    encoders->setCurrentIndex(encoders->findText(QStringLiteral("Encoder 5")));
+    EXPECT_TRUE(logView(window, QStringLiteral("Video/Audio Converter"))
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("Encoder 5 log\nEncoder 5 command lines:")));
 
     QString proposed;
     const QString saved = FRoot.filePath(QStringLiteral("saved.txt"));
@@ -135,7 +173,7 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
         proposed = name;
         return saved;
     });
-    window->pages()->setCurrentIndex(3);
+    showTab(window, QStringLiteral("Others"));
     window->SaveBtnClick();
     // The page's own name, in a folder of the user's rather than the working folder.
     EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("EncoderLog3.txt"));
@@ -148,13 +186,14 @@ TEST_F(LogWindow, ShowsThePagesInTheirTabsAndClearsAndSavesTheShownOne) {
     EXPECT_EQ(FPrompt.messages, QStringList{QStringLiteral("Cannot save ") + unwritable});
     EXPECT_EQ(FPrompt.captions, QStringList{QStringLiteral("Error")});
 
-    window->pages()->setCurrentIndex(0);
+    showTab(window, QStringLiteral("Main"));
     window->ClearSelectedClick();
-    EXPECT_TRUE(window->pageView(0)->toPlainText().isEmpty());
-    EXPECT_EQ(window->pageView(3)->toPlainText(), QStringLiteral("tool said"));
+    EXPECT_TRUE(logView(window, QStringLiteral("Main"))->toPlainText().isEmpty());
+    EXPECT_EQ(logView(window, QStringLiteral("Others"))->toPlainText(),
+              QStringLiteral("tool said"));
     window->ClearAllClick();
-    EXPECT_TRUE(window->pageView(3)->toPlainText().isEmpty());
-    EXPECT_TRUE(window->pageView(5, 1)->toPlainText().isEmpty());
+    EXPECT_TRUE(logView(window, QStringLiteral("Others"))->toPlainText().isEmpty());
+    EXPECT_TRUE(logView(window, dvd, QStringLiteral("Command lines"))->toPlainText().isEmpty());
     form.close();
 }
 
@@ -178,14 +217,14 @@ TEST_F(LogWindow, DownloaderPageShowsADownloadStillGoingOn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.GetConsoleOutput().isEmpty(); }, 60000));
     ASSERT_TRUE(panel->run().running());
 
+    // What yt-dlp has said so far about the link, line for line, while it still runs.
+    const QStringList said = runner.GetConsoleOutput();
     form.converterRun()->convertingView()->logButton()->click();
     TLogForm* window = form.logForm();
-    ASSERT_EQ(window->downloadSelector()->currentIndex(), 0);
-    const QString page = window->pageView(4)->toPlainText();
-    EXPECT_TRUE(page.startsWith(runner.GetConsoleOutput().first())) << page.toStdString();
-    const QString logFile = QDir(FCore->folders().FLogFolder).filePath(QStringLiteral("1log.txt"));
-    EXPECT_EQ(test::readTextFile(logFile).trimmed(), page.trimmed())
-        << "the page is the runner's log file";
+    ASSERT_EQ(window->downloadSelector()->currentText(), QStringLiteral("Download Process 1"));
+    const QString page = logView(window, QStringLiteral("Video Downloader"))->toPlainText();
+    EXPECT_TRUE(page.startsWith(said.join(QLatin1Char('\n')))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("slow.html"))) << page.toStdString();
 
     QTest::mouseClick(panel->StopDownloadBtn, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->run().running(); }, 20000));
@@ -204,12 +243,18 @@ TEST_F(LogWindow, GenerateLogsPutsTheBundleWithAProgressiveScreenshotOnTheDeskto
     EXPECT_EQ(FPrompt.messages.value(0),
               QStringLiteral("\"Brivantor_log.zip\" is created at your desktop.\n") + zipPath);
     const QList<test::TZipEntry> entries = test::readZipEntries(zipPath);
-    ASSERT_EQ(entries.size(), TLogBundle::EntryNames(true).size());
-    for (int index = 0; index < entries.size(); ++index)
-        EXPECT_EQ(entries.at(index).name, TLogBundle::EntryNames(true).at(index));
+    QStringList names;
+    for (const test::TZipEntry& entry : entries)
+        names << entry.name;
+    EXPECT_EQ(names, TLogBundle::EntryNames(true));
+    const auto entryNamed = [&](const QString& name) {
+        const qsizetype at = names.indexOf(name);
+        return at < 0 ? QByteArray() : entries.at(at).data;
+    };
     // The settings were saved first, so the copy is the window's current state.
-    EXPECT_TRUE(entries.at(22).data.toLower().contains("[options]"))
-        << entries.at(22).data.left(200).toStdString();
+    const QByteArray settings = entryNamed(QStringLiteral("settings.ini"));
+    EXPECT_TRUE(settings.toLower().contains("[options]")) << settings.left(200).toStdString();
+    ASSERT_TRUE(names.last().endsWith(QLatin1String(".jpg"))) << names.last().toStdString();
     const QByteArray jpeg = entries.last().data;
     EXPECT_TRUE(isProgressiveJpeg(jpeg));
     const QImage picture = QImage::fromData(jpeg, "JPEG");

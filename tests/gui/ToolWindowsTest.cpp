@@ -3,6 +3,7 @@
 #include "app/AppCore.h"
 #include "app/MainForm.h"
 #include "settings/ConversionPanel.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "tools/DubForm.h"
 #include "tools/ImageAudiotoVideoForm.h"
@@ -10,9 +11,13 @@
 #include "tools/WatermarkForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -132,6 +137,113 @@ TEST_F(ToolWindows, VideoToGifStopsOnlyWithStop) {
     EXPECT_TRUE(FPrompt.messages.isEmpty()) << FPrompt.messages.join('|').toStdString();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("clip.gif"))));
     EXPECT_EQ(QDir(workFolder).entryList({QStringLiteral("gif-*")}, QDir::Dirs), QStringList());
+    gif->close();
+    EXPECT_FALSE(gif->isVisible());
+    EXPECT_TRUE(FForm->isEnabled());
+}
+
+// The input of a tool window on the row labelled `label`.
+QLineEdit* fieldLabelled(const QWidget* window, const QString& label) {
+    for (const QFormLayout* layout : window->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < layout->rowCount(); ++row) {
+            const QLayoutItem* labelItem = layout->itemAt(row, QFormLayout::LabelRole);
+            const QLayoutItem* fieldItem = layout->itemAt(row, QFormLayout::FieldRole);
+            const auto* text = labelItem ? qobject_cast<QLabel*>(labelItem->widget()) : nullptr;
+            if (text && text->text() == label && fieldItem)
+                return qobject_cast<QLineEdit*>(fieldItem->widget());
+        }
+    }
+    ADD_FAILURE() << "no field " << label.toStdString();
+    return nullptr;
+}
+
+// The choices made in the GIF window are written to Settings.ini when it closes and are what the
+// window shows the next time the program starts.
+TEST_F(ToolWindows, VideoToGifKeepsItsChoicesWhenClosed) {
+    struct TChoice {
+        QString label;
+        QString key;
+        QString value;
+    };
+    const QList<TChoice> choices{
+        {QStringLiteral("Width:"), QStringLiteral("width"), QStringLiteral("200")},
+        {QStringLiteral("Height:"), QStringLiteral("height"), QStringLiteral("150")},
+        {QStringLiteral("Max Memory Usage (MB):"), QStringLiteral("mem"), QStringLiteral("512")},
+        {QStringLiteral("Delay between GIF frames (1/100 s):"), QStringLiteral("delay"),
+         QStringLiteral("7")},
+        {QStringLiteral("Number of frames per second to be extracted from video:"),
+         QStringLiteral("fps2"), QStringLiteral("4")},
+    };
+    trigger(QStringLiteral("Video to GIF"));
+    TVideoToGifForm* gif = FForm->videoToGifForm();
+    for (const TChoice& choice : choices)
+        fieldLabelled(gif, choice.label)->setText(choice.value);
+    auto* keepAspect = gif->findChild<QCheckBox*>();
+    ASSERT_EQ(keepAspect->text(), QStringLiteral("Keep aspect ratio"));
+    keepAspect->setChecked(!keepAspect->isChecked());
+    const bool keptAspect = keepAspect->isChecked();
+    const QString settings = FCore->folders().settingsFile();
+    const QString before = QFile::exists(settings) ? readTextFile(settings) : QString();
+    gif->close();
+
+    EXPECT_NE(readTextFile(settings), before) << "nothing written on close";
+    const TSettingsFile file(settings);
+    for (const TChoice& choice : choices)
+        EXPECT_EQ(file.readString(QStringLiteral("gif"), choice.key, {}), choice.value)
+            << choice.key.toStdString();
+    EXPECT_EQ(file.readBool(QStringLiteral("gif"), QStringLiteral("AR"), !keptAspect), keptAspect);
+
+    // The next start of the program.
+    FForm.reset();
+    FForm = std::make_unique<TMainForm>(*FCore, FPrompt, QStringList{});
+    FForm->show();
+    trigger(QStringLiteral("Video to GIF"));
+    gif = FForm->videoToGifForm();
+    for (const TChoice& choice : choices)
+        EXPECT_EQ(fieldLabelled(gif, choice.label)->text(), choice.value)
+            << choice.label.toStdString();
+    EXPECT_EQ(gif->findChild<QCheckBox*>()->isChecked(), keptAspect);
+    gif->close();
+}
+
+// With no FFmpeg that can start (none on the search path, and a file named ffmpeg there that is
+// no program), Start reports that FFmpeg could not be started, leaves no GIF and no working
+// folder, and the window is ready for another try.
+TEST_F(ToolWindows, VideoToGifWhoseFFmpegCannotStart) {
+    const QString clip = makeClip(path(QStringLiteral("clip.mp4")), 1.0);
+    const QString tools = path(QStringLiteral("tools"));
+    ASSERT_TRUE(QDir().mkpath(tools));
+    writeTextFile(tools + QStringLiteral("/ffmpeg"), QStringLiteral("#!/bin/sh\nexit 0\n"));
+    ASSERT_TRUE(
+        QFile::link(toolOnPath(QStringLiteral("convert")), tools + QStringLiteral("/convert")));
+    FForm.reset();
+    FCore = std::make_unique<TAppCore>(
+        FPrompt, withLocalLinks(FBranding),
+        TAppCore::TSetup{outDir(), temporaryRoots(FRoot.path()), QStringList{tools}});
+    ASSERT_FALSE(QFileInfo(FCore->tools().FFFMpegPath).isExecutable())
+        << FCore->tools().FFFMpegPath.toStdString();
+    FForm = std::make_unique<TMainForm>(*FCore, FPrompt, QStringList{});
+    FForm->show();
+
+    trigger(QStringLiteral("Video to GIF"));
+    TVideoToGifForm* gif = FForm->videoToGifForm();
+    gif->sourceEdit()->setText(clip);
+    gif->SourceChosen();
+    ASSERT_EQ(gif->destinationEdit()->text(), path(QStringLiteral("clip.gif")));
+    FPrompt.messages.clear();
+    FPrompt.captions.clear();
+    gif->startButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gif->run().running(); }, 30000));
+    ASSERT_EQ(FPrompt.messages.size(), 1) << FPrompt.messages.join('|').toStdString();
+    EXPECT_EQ(FPrompt.captions.first(), QStringLiteral("Error"));
+    EXPECT_TRUE(FPrompt.messages.first().startsWith(QStringLiteral("ffmpeg could not be started")))
+        << FPrompt.messages.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("clip.gif"))));
+    EXPECT_EQ(QDir(FCore->folders().FTempFolder).entryList({QStringLiteral("gif-*")}, QDir::Dirs),
+              QStringList());
+    EXPECT_TRUE(gif->startButton()->isEnabled());
+    EXPECT_FALSE(gif->stopButton()->isEnabled());
+    EXPECT_TRUE(gif->sourceEdit()->isEnabled());
     gif->close();
     EXPECT_FALSE(gif->isVisible());
     EXPECT_TRUE(FForm->isEnabled());

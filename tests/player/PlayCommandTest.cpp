@@ -63,14 +63,17 @@ protected:
 
 } // namespace
 
+// The --at times count from MPlayer's first status line, and timers run in the order they are
+// due, so the events come in a fixed order however slowly MPlayer starts: judged by that order,
+// never by the seconds printed.
 TEST_F(PlayCommandTest, HeadlessRunPrintsTicksCommandsAndTheExit) {
     QString output;
     QString errors;
     const int code =
         play({clip(6), QStringLiteral("--vo"), QStringLiteral("null"), QStringLiteral("--seconds"),
               QStringLiteral("3.2"), QStringLiteral("--at"), QStringLiteral("1.2:pause"),
-              QStringLiteral("--at"), QStringLiteral("1.5:audio+"), QStringLiteral("--at"),
-              QStringLiteral("1.6:volume:50"), QStringLiteral("--at"), QStringLiteral("2.2:pause")},
+              QStringLiteral("--at"), QStringLiteral("1.3:audio+"), QStringLiteral("--at"),
+              QStringLiteral("1.4:volume:50"), QStringLiteral("--at"), QStringLiteral("2.2:pause")},
              output, errors);
     EXPECT_EQ(code, 0) << output.toStdString() << errors.toStdString();
     const QStringList line = linesStarting(output, QStringLiteral("line "));
@@ -78,19 +81,37 @@ TEST_F(PlayCommandTest, HeadlessRunPrintsTicksCommandsAndTheExit) {
     EXPECT_TRUE(hasArgs(line.first(), {"-vo", "null"}));
     EXPECT_TRUE(hasArgs(line.first(), {"-volume", "35"}));
     EXPECT_EQ(argCount(line.first(), "-wid"), 0);
-    EXPECT_EQ(linesStarting(output, QStringLiteral("command ")).size(), 4) << output.toStdString();
-    EXPECT_TRUE(
-        output.contains(QRegularExpression(QStringLiteral("command 1\\.\\d pause ok paused"))))
-        << output.toStdString();
-    EXPECT_TRUE(
-        output.contains(QRegularExpression(QStringLiteral("command 1\\.\\d audio\\+ ok 0.1"))));
-    EXPECT_TRUE(
-        output.contains(QRegularExpression(QStringLiteral("command 1\\.\\d volume:50 ok 50"))));
-    EXPECT_TRUE(output.contains(QRegularExpression(QStringLiteral("tick 1\\.\\d paused "))));
-    EXPECT_TRUE(output.contains(QRegularExpression(QStringLiteral("tick 2\\.\\d playing "))));
     EXPECT_TRUE(output.trimmed().endsWith(QLatin1String("exit 0"))) << output.toStdString();
-    EXPECT_TRUE(
-        linesStarting(output, QStringLiteral("tick ")).last().contains(QLatin1String(" stopped ")));
+
+    // "command ELAPSED NAME RESULT" without the time; "tick ELAPSED STATE POSITION" as the state.
+    const QRegularExpression event(QStringLiteral("^(tick|command) \\d+\\.\\d (.*)$"));
+    QStringList commands;
+    QStringList states; // the state of every tick, with a "|" where each command came
+    for (const QString& text : output.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = event.match(text);
+        if (!match.hasMatch())
+            continue;
+        if (match.captured(1) == QLatin1String("command")) {
+            commands << match.captured(2);
+            states << QStringLiteral("|");
+        } else {
+            states << match.captured(2).section(QLatin1Char(' '), 0, 0);
+        }
+    }
+    EXPECT_EQ(commands,
+              (QStringList{QStringLiteral("pause ok paused"), QStringLiteral("audio+ ok 0.1"),
+                           QStringLiteral("volume:50 ok 50"), QStringLiteral("pause ok playing")}))
+        << output.toStdString();
+    // Ticks every 500 ms from the first status line: two before the first pause (0.5, 1.0), two
+    // while paused (1.5, 2.0), playing again after the second pause, and the last one when the
+    // stop at 3.2 s has ended MPlayer.
+    const QString order = states.join(QLatin1Char(' '));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^playing playing \\| \\| \\| paused paused "
+                                                  "\\| playing .*stopped$"))
+                    .match(order)
+                    .hasMatch())
+        << order.toStdString() << "\n"
+        << output.toStdString();
 }
 
 TEST_F(PlayCommandTest, PlaysToTheEndInAWindow) {

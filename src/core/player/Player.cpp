@@ -207,7 +207,12 @@ bool TPlayer::QueryProperty(const QString& name) {
 }
 
 void TPlayer::MplayerRead(const QString& text, bool) {
+    const bool played = FOutput.Played();
     switch (FOutput.Read(text)) {
+    case TPlayerOutputReader::TLine::Status:
+        if (!played && FOutput.Played())
+            Q_EMIT playbackStarted();
+        break;
     case TPlayerOutputReader::TLine::FontCache:
         setStatus(TPlayerStatus::psFontCache);
         break;

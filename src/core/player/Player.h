@@ -90,6 +90,8 @@ Q_SIGNALS:
     // MPlayer ended without playing anything; the message says so.
     void playFailed(const QString& message);
     void answerReceived(const QString& name, const QString& value);
+    // MPlayer printed its first status line of the run: it is playing and takes commands.
+    void playbackStarted();
     // MPlayer ended (after any `playFailed`).
     void ended();
 
