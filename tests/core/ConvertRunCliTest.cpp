@@ -113,6 +113,28 @@ TEST_F(ConvertRunCliTest, ConvertsEveryFileAndSaysSo) {
         EXPECT_GT(QFileInfo(file).size(), 0);
 }
 
+// The user's own "-t 2" makes a two-second output of a five-second clip on purpose: it passes
+// the output test and stays.
+TEST_F(ConvertRunCliTest, AnOutputCutByTheUsersOwnOptionsPasses) {
+    saveSettings(3, 0);
+    const QString settings = path(QStringLiteral("data/Brivantor/Settings.ini"));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("FCustom=1\nFCustom2=-t 2\n");
+    file.close();
+    QString output;
+    EXPECT_EQ(run({makeClip(path(QStringLiteral("clip.mp4")), 5)}, output), 0)
+        << output.toStdString();
+    const QStringList files = outputs();
+    ASSERT_EQ(files.size(), 1) << output.toStdString();
+    const TRunResult probe =
+        runProgram(QStringLiteral("ffprobe"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                    QStringLiteral("format=duration"), QStringLiteral("-of"),
+                    QStringLiteral("csv=p=0"), files.first()});
+    EXPECT_NEAR(probe.output.trimmed().toDouble(), 2.0, 0.1) << probe.output.toStdString();
+}
+
 TEST_F(ConvertRunCliTest, FailedOutputMakesTheExitCodeNonZero) {
     // FFmpeg refuses MPEG-4 video in WebM, so the expected output never comes.
     saveSettings(3, 7);

@@ -268,6 +268,26 @@ TEST_F(ToolCliTest, ImagesAreTakenWhenFFmpegDecodesAFrame) {
     }
 }
 
+// The user's own "-t 1" makes a one-second watermarked copy of the two-second clip on purpose:
+// the output test takes it, and the file stays.
+TEST_F(ToolCliTest, AWatermarkCutByTheUsersOwnOptionsIsKept) {
+    QFile settings(path(QStringLiteral("data/Brivantor/Settings.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(QStringLiteral("[Options]\nEncoder=1\nVEncoder=3\nAEncoder=1\nContainer=4\n"
+                                  "Out=%1\nplaysound=0\nFCustom=1\nFCustom2=-t 1\n")
+                       .arg(path(QStringLiteral("Out")))
+                       .toUtf8());
+    settings.close();
+    EXPECT_EQ(run({"watermark", "--image", FImage, "--name", "cut", "--position", "0", FClip}), 0)
+        << FOut.toStdString() << FErr.toStdString();
+    const QString output = path(QStringLiteral("Out/cut.mkv"));
+    ASSERT_TRUE(QFileInfo::exists(output)) << FOut.toStdString() << FErr.toStdString();
+    const TRunResult probe =
+        runProgram(QStringLiteral("ffprobe"),
+                   {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", output});
+    EXPECT_NEAR(probe.output.trimmed().toDouble(), 1.0, 0.1) << probe.output.toStdString();
+}
+
 TEST_F(ToolCliTest, InterruptStopsTheRunAndLeavesNothing) {
     const QString longClip =
         makeClip(path(QStringLiteral("long.mp4")), 30.0, QStringLiteral("640x480"));

@@ -3,6 +3,7 @@
 #include "app/AppCore.h"
 #include "app/TimeHelpers.h"
 #include "cmdline/CommandLineText.h"
+#include "cmdline/CustomTimeOptions.h"
 #include "cmdline/FFMpegCommandLineCreator.h"
 #include "cmdline/FFmpegFragments.h"
 #include "cmdline/MencoderCommandLineCreator.h"
@@ -340,6 +341,13 @@ bool TBatchBuilder::BuildSourceJobs(int source, int runner) {
     // The choice for this source goes into a copy, so the window keeps the run's choice.
     chain.work.EncoderIndex = ffmpeg ? enFFMpeg : enMEncoder;
     chain.work.TwoPass = !audioOnly && FConstTwoPassMode;
+    // The user's own options may cut the output short on purpose; progress and the output test
+    // then measure it by what they keep.
+    const std::optional<double> kept = TCustomTimeOptions::OutputSeconds(
+        TCustomTimeOptions::UserTexts(FSettings, !ffmpeg), !ffmpeg, chain.duration);
+    chain.job.LengthKnown = kept.has_value();
+    if (kept)
+        chain.duration = qRound(*kept);
 
     const bool built = ffmpeg ? AddFFmpegJobs(chain) : AddMencoderJobs(chain, source);
     if (!built)

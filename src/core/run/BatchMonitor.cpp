@@ -386,13 +386,17 @@ QString TBatchMonitor::ExpectedOutputOf(const TEncodeJob& job) const {
     return FCore.FFilesToCheck.value(job.FileListIndex);
 }
 
-// The longest part of the source any of its jobs works on: the trim, or the whole source.
+// The longest part of the source any of its jobs works on: the trim, or the whole source, as
+// the user's own options cut it; 0 (nothing to check) when they end it by frames or size.
 int TBatchMonitor::ExpectedSecondsOf(int source) const {
     int seconds = 0;
     for (const TMyProcess* encoder : FEncoders) {
         for (const TEncodeJob& job : encoder->EncodeJobs()) {
-            if (job.FileListIndex == source)
-                seconds = qMax(seconds, job.SourceDuration);
+            if (job.FileListIndex != source)
+                continue;
+            if (!job.LengthKnown)
+                return 0;
+            seconds = qMax(seconds, job.SourceDuration);
         }
     }
     return seconds;

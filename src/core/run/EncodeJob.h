@@ -19,6 +19,9 @@ struct TEncodeJob {
     QString SourceFileName;
     // Length in whole seconds of the part of the source being encoded (FFmpeg progress).
     int SourceDuration = 0;
+    // False when the user's own options end the output by a frame count or a size: how long it
+    // plays cannot be told in advance, so its length is not checked.
+    bool LengthKnown = true;
     // Short state text shown while the job runs, e.g. " Encoding" or "Muxing".
     QString EncodingInformation;
     int FileListIndex = 0;

@@ -34,6 +34,7 @@ std::optional<TToolPlan> TStillVideoTool::Prepare(const ConversionSettings& sett
                                     QStringLiteral("Finished creating video from image and audio."),
                                     request.OutputName, TToolCodecFragments::Extension(settings),
                                     settings.OutputFolder, TToolChecks::DurationMs(request.Audio));
+    plan.ExpectUserCut(settings);
     QString error;
     const QString command = TStillVideoBuilder::CommandLine(
         settings, request.Image, request.Audio, AudioLengthText(request.Audio), plan.Output, error);

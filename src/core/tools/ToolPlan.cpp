@@ -1,5 +1,6 @@
 #include "tools/ToolPlan.h"
 
+#include "cmdline/CustomTimeOptions.h"
 #include "tools/ToolOutputName.h"
 
 namespace brivantor {
@@ -14,6 +15,12 @@ TToolPlan TToolPlan::IntoOutputFolder(const QString& logHeading, const QString& 
     plan.Duration = QString::number(lengthMs / 1000);
     plan.ExpectedSeconds = lengthMs / 1000.0;
     return plan;
+}
+
+void TToolPlan::ExpectUserCut(const ConversionSettings& settings) {
+    ExpectedSeconds = TCustomTimeOptions::OutputSeconds(
+                          TCustomTimeOptions::UserTexts(settings, false), false, ExpectedSeconds)
+                          .value_or(0);
 }
 
 } // namespace brivantor

@@ -8,6 +8,8 @@
 
 namespace brivantor {
 
+struct ConversionSettings;
+
 // Everything one run of a tool needs once its checks have passed: the jobs, the file the last job
 // writes and how it is judged, and what the run makes that must go again.
 struct TToolPlan {
@@ -36,6 +38,9 @@ struct TToolPlan {
                                       const QString& outputFolder, qint64 lengthMs);
     // `Duration` as a number of seconds.
     int Seconds() const { return Duration.toInt(); }
+    // The user's own FFmpeg options in `settings` may cut the output short on purpose: the output
+    // test then expects what they keep, and nothing when they end it by a frame count.
+    void ExpectUserCut(const ConversionSettings& settings);
 };
 
 } // namespace brivantor

@@ -40,6 +40,7 @@ std::optional<TToolPlan> TWatermarkTool::Prepare(const ConversionSettings& setti
         QStringLiteral("Watermark"), QStringLiteral("Finished adding watermark."),
         request.OutputName, TToolCodecFragments::Extension(settings), settings.OutputFolder,
         TToolChecks::DurationMs(request.Video));
+    plan.ExpectUserCut(settings);
     QString error;
     const QString command =
         TWatermarkBuilder::CommandLine(settings, request.Video, request.Image, request.Position,
