@@ -17,7 +17,10 @@ QString codecRefusal(const char* kind, const char* codec) {
 // One row per codec the container cannot take from MEncoder, each with its own message.
 void addAudioRows(QList<TMencoderLimits::TLimit>& limits, int container, const QList<int>& audios) {
     for (const int audio : audios)
-        limits.append({container, {}, {audio}, false,
+        limits.append({container,
+                       {},
+                       {audio},
+                       false,
                        QStringLiteral("Mencoder does not support %1 audio in the %2 container!")
                            .arg(Lists::label(Lists::AudioCodecs(), audio),
                                 Lists::label(Lists::Containers(), container))});
@@ -25,7 +28,10 @@ void addAudioRows(QList<TMencoderLimits::TLimit>& limits, int container, const Q
 
 void addVideoRows(QList<TMencoderLimits::TLimit>& limits, int container, const QList<int>& videos) {
     for (const int video : videos)
-        limits.append({container, {video}, {}, false,
+        limits.append({container,
+                       {video},
+                       {},
+                       false,
                        QStringLiteral("Mencoder does not support %1 video in the %2 container!")
                            .arg(Lists::label(Lists::VideoCodecs(), video),
                                 Lists::label(Lists::Containers(), container))});
@@ -37,6 +43,8 @@ QList<TMencoderLimits::TLimit> makeLimits() {
         {-1, {}, {acOpus}, false, codecRefusal("audio", "Opus")},
         {-1, {vcProRes}, {}, false, codecRefusal("video", "ProRes")},
         {-1, {vcX265}, {}, false, codecRefusal("video", "x265")},
+        {-1, {vcVP9}, {}, false, codecRefusal("video", "VP9")},
+        {-1, {vcAV1}, {}, false, codecRefusal("video", "AV1")},
         // Built without faac; its libavcodec AC-3 encoder refuses the channel layout it is given.
         {-1, {}, {acAAC}, false, codecRefusal("audio", "AAC")},
         {-1, {}, {acAC3}, false, codecRefusal("audio", "AC3")},
@@ -52,7 +60,10 @@ QList<TMencoderLimits::TLimit> makeLimits() {
     addVideoRows(limits, ctFLV, {vcMpeg1, vcMpeg2, vcXvid, vcMpeg4, vcWMV, vcVP8, vcHuffyuv});
     addAudioRows(limits, ctFLV, {acMp2, acWmav2, acFlac, acOggVorbis});
     // The 3GP muxer crashes MEncoder on every audio stream.
-    limits.append({ct3GP, {}, {}, true,
+    limits.append({ct3GP,
+                   {},
+                   {},
+                   true,
                    QStringLiteral("Mencoder does not support audio in the 3GP container!")});
     // The MOV muxer writes WMA without a block size nothing can play, and crashes on FLAC.
     addAudioRows(limits, ctMOV, {acWmav2, acFlac});
