@@ -68,6 +68,7 @@ protected:
         s.AV1Quality = true;
         s.AV1CRF = 28;
         s.AV1Preset = 5;
+        s.TenBit = true;
         s.EnableDeint = true;
         s.DeintMethodIndex = 8;
         s.Crop = true;
@@ -169,7 +170,7 @@ TEST_F(ConversionSettingsStore, SavesExactlyTheKeysOfTheTable) {
                      "Out",         "LastDir",
                      "Encoder",     "Profile",
                      "Source",      "convertdownloaded",
-                     "func"}},
+                     "func",        "TenBit"}},
         {"x264", {"Profile", "Preset", "Level", "Tune", "Enabled", "crf", "crf2"}},
         {"x265", {"Enabled", "Preset"}},
         {"vp9", {"Quality", "CRF"}},

@@ -561,6 +561,17 @@ TEST_F(FFmpegBuilderTest, SourcesThatAreNot420AskX264X265AndMpeg2For420) {
         if (c.asks)
             EXPECT_LT(line.indexOf(ask), line.indexOf(QStringLiteral(" -map ")));
     }
+    // The 10-bit switch widens every source for x265, VP9 and AV1, and keeps a 10-bit one.
+    settings.TenBit = true;
+    const QString tenBit = QStringLiteral(" -pix_fmt yuv420p10le");
+    for (const TCase& c : {TCase{vcX265, "yuv420p", true}, TCase{vcVP9, "yuv420p10le", true},
+                           TCase{vcAV1, "", true}, TCase{vcH264, "yuv420p", false}}) {
+        SCOPED_TRACE(std::to_string(c.video) + " " + c.source);
+        settings.VideoCodecIndex = c.video;
+        item.VideoPixelFormat = QString::fromLatin1(c.source);
+        EXPECT_EQ(single().contains(tenBit), c.asks);
+    }
+    settings.TenBit = false;
     // With the request the 4:2:0 line is otherwise the same line.
     settings.VideoCodecIndex = vcH264;
     item.VideoPixelFormat = QStringLiteral("yuv420p");

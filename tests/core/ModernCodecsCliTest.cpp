@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         TCodecCase{"vp9_bitrate_opus_mkv", 13, 9, 4, "", ".mkv", "vp9", "opus", "yuv420p"},
         TCodecCase{"av1_quality_aac_mp4", 14, 2, 2, "[av1]\nQuality=1\nCRF=45\nPreset=12\n", ".mp4",
                    "av1", "aac", "yuv420p"},
+        TCodecCase{"x265_10bit_aac_mp4", 12, 2, 2, "TenBit=1\n", ".mp4", "hevc", "aac",
+                   "yuv420p10le"},
+        TCodecCase{"vp9_10bit_opus_webm", 13, 9, 7, "TenBit=1\n[vp9]\nQuality=1\n", ".webm", "vp9",
+                   "opus", "yuv420p10le"},
+        TCodecCase{"av1_10bit_aac_mkv", 14, 2, 4, "TenBit=1\n[av1]\nPreset=12\n", ".mkv", "av1",
+                   "aac", "yuv420p10le"},
         TCodecCase{"av1_bitrate_opus_webm", 14, 9, 7, "[av1]\nPreset=12\n", ".webm", "av1", "opus",
                    "yuv420p"}),
     [](const ::testing::TestParamInfo<TCodecCase>& info) { return std::string(info.param.name); });

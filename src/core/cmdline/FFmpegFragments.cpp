@@ -334,6 +334,9 @@ QString TFFmpegFragments::pixelFormat(const QString& sourcePixelFormat) const {
     static const QStringList kPlayable{QStringLiteral("yuv420p"), QStringLiteral("yuvj420p"),
                                        QStringLiteral("nv12"), QStringLiteral("nv21")};
     const int videoRow = FSettings.VideoCodecIndex;
+    // A 10-bit source stays 10-bit; any other is widened, as the switch asks.
+    if (FSettings.TenBit && (videoRow == vcX265 || videoRow == vcVP9 || videoRow == vcAV1))
+        return QStringLiteral(" -pix_fmt yuv420p10le");
     if (videoRow != vcH264 && videoRow != vcX265 && videoRow != vcMpeg2 && videoRow != vcVP9 &&
         videoRow != vcAV1)
         return {};

@@ -166,6 +166,7 @@ void ConversionSettings::LoadSettings(const TSettingsFile& file) {
     AV1Quality = file.readBool(kAV1, QStringLiteral("Quality"), false);
     AV1CRF = readRanged(file, kAV1, QStringLiteral("CRF"), 35, 0, QualityCRFMax);
     AV1Preset = readRanged(file, kAV1, QStringLiteral("Preset"), 8, 0, AV1PresetMax);
+    TenBit = file.readBool(kOptions, QStringLiteral("TenBit"), false);
     ProResProfileIndex = readRow(file, kProRes, QStringLiteral("Profile"), 0, L::ProResProfiles());
     ProResQuality = readRanged(file, kProRes, QStringLiteral("Quality"), 13, 0, ProResQualityMax);
     NoAudioIdForMpeg = file.readBool(kMpeg, QStringLiteral("audioid2"), true);
@@ -209,6 +210,7 @@ void ConversionSettings::SaveSettings(TSettingsFile& file) const {
     file.writeBool(kAV1, QStringLiteral("Quality"), AV1Quality);
     file.writeInteger(kAV1, QStringLiteral("CRF"), AV1CRF);
     file.writeInteger(kAV1, QStringLiteral("Preset"), AV1Preset);
+    file.writeBool(kOptions, QStringLiteral("TenBit"), TenBit);
     file.writeInteger(kProRes, QStringLiteral("Profile"), ProResProfileIndex);
     file.writeInteger(kProRes, QStringLiteral("Quality"), ProResQuality);
     file.writeBool(kMpeg, QStringLiteral("audioid2"), NoAudioIdForMpeg);

@@ -74,6 +74,8 @@ struct ConversionSettings {
     int AV1CRF = 35;
     // SVT-AV1's speed preset: 0 is the slowest and best, 13 the fastest.
     int AV1Preset = 8;
+    // x265, VP9 and AV1 write 10-bit 4:2:0, which bands less in gradients.
+    bool TenBit = false;
 
     // Filters.
     bool EnableDeint = false;

@@ -228,7 +228,11 @@ QWidget* TAdvancedOptionsForm::CreateVP9AV1Page() {
     grid->addWidget(FAV1QualityBtn, 1, 0);
     grid->addWidget(FAV1CRFEdit, 1, 1);
     C::addRow(grid, QStringLiteral("AV1 preset (0 slowest, 13 fastest):"), FAV1PresetEdit);
+    FTenBitBtn = C::check(page, QStringLiteral("TenBitBtn"),
+                          QStringLiteral("10-bit video with x265, VP9 and AV1"));
+    grid->addWidget(FTenBitBtn, grid->rowCount(), 0, 1, 2);
     grid->setRowStretch(grid->rowCount(), 1);
+    onCheck(FTenBitBtn, [](ConversionSettings& s, bool on) { s.TenBit = on; });
     onCheck(FVP9QualityBtn, [](ConversionSettings& s, bool on) { s.VP9Quality = on; });
     onCheck(FAV1QualityBtn, [](ConversionSettings& s, bool on) { s.AV1Quality = on; });
     connect(FVP9CRFEdit, &QSpinBox::valueChanged, this,
@@ -348,6 +352,7 @@ void TAdvancedOptionsForm::ShowValues() {
     C::showChecked(FAV1QualityBtn, s.AV1Quality);
     C::showValue(FAV1CRFEdit, s.AV1CRF);
     C::showValue(FAV1PresetEdit, s.AV1Preset);
+    C::showChecked(FTenBitBtn, s.TenBit);
     C::showRow(FProResProfileList, s.ProResProfileIndex);
     C::showSlider(FProResQualitySlider, FProResQualityEdit, s.ProResQuality);
     C::showSlider(FFlacSlider, FFlacLevelEdit, s.FlacCompression);

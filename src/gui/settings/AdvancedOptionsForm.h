@@ -84,6 +84,7 @@ private:
     QCheckBox* FAV1QualityBtn = nullptr;
     QSpinBox* FAV1CRFEdit = nullptr;
     QSpinBox* FAV1PresetEdit = nullptr;
+    QCheckBox* FTenBitBtn = nullptr;
     QComboBox* FProResProfileList = nullptr;
     QSlider* FProResQualitySlider = nullptr;
     QLineEdit* FProResQualityEdit = nullptr;
