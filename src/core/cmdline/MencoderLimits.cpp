@@ -17,10 +17,7 @@ QString codecRefusal(const char* kind, const char* codec) {
 // One row per codec the container cannot take from MEncoder, each with its own message.
 void addAudioRows(QList<TMencoderLimits::TLimit>& limits, int container, const QList<int>& audios) {
     for (const int audio : audios)
-        limits.append({container,
-                       {},
-                       {audio},
-                       false,
+        limits.append({container, {}, {audio}, false,
                        QStringLiteral("Mencoder does not support %1 audio in the %2 container!")
                            .arg(Lists::label(Lists::AudioCodecs(), audio),
                                 Lists::label(Lists::Containers(), container))});
@@ -28,10 +25,7 @@ void addAudioRows(QList<TMencoderLimits::TLimit>& limits, int container, const Q
 
 void addVideoRows(QList<TMencoderLimits::TLimit>& limits, int container, const QList<int>& videos) {
     for (const int video : videos)
-        limits.append({container,
-                       {video},
-                       {},
-                       false,
+        limits.append({container, {video}, {}, false,
                        QStringLiteral("Mencoder does not support %1 video in the %2 container!")
                            .arg(Lists::label(Lists::VideoCodecs(), video),
                                 Lists::label(Lists::Containers(), container))});
@@ -60,10 +54,7 @@ QList<TMencoderLimits::TLimit> makeLimits() {
     addVideoRows(limits, ctFLV, {vcMpeg1, vcMpeg2, vcXvid, vcMpeg4, vcWMV, vcVP8, vcHuffyuv});
     addAudioRows(limits, ctFLV, {acMp2, acWmav2, acFlac, acOggVorbis});
     // The 3GP muxer crashes MEncoder on every audio stream.
-    limits.append({ct3GP,
-                   {},
-                   {},
-                   true,
+    limits.append({ct3GP, {}, {}, true,
                    QStringLiteral("Mencoder does not support audio in the 3GP container!")});
     // The MOV muxer writes WMA without a block size nothing can play, and crashes on FLAC.
     addAudioRows(limits, ctMOV, {acWmav2, acFlac});
