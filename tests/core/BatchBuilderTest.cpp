@@ -74,6 +74,34 @@ TEST_F(BatchBuilderTest, ChecksThatStopTheStart) {
              s.ContainerIndex = ctWEBM;
          },
          "VP8 video codec works with only OggVorbis as audio codec and Webm as container."},
+        {"av1 in mov",
+         [](ConversionSettings& s) {
+             s.VideoEncoderListChange(vcAV1);
+             s.ContainerIndex = ctMOV;
+         },
+         "AV1 video codec works with only MP4, MKV and Webm as container."},
+        {"vp9 in flv",
+         [](ConversionSettings& s) {
+             s.VideoEncoderListChange(vcVP9);
+             s.AudioCodecIndex = acOpus;
+             s.ContainerIndex = ctFLV;
+         },
+         "VP9 video codec works with only MP4, MKV, Webm and AVI as container."},
+        {"opus in avi",
+         [](ConversionSettings& s) {
+             s.EncoderIndex = enFFMpeg;
+             s.VideoCodecIndex = vcMpeg4;
+             s.AudioCodecIndex = acOpus;
+             s.AudioSampleRateIndex = 6;
+         },
+         "Opus audio codec works with only MP4, MKV and Webm as container."},
+        {"aac in webm",
+         [](ConversionSettings& s) {
+             s.VideoEncoderListChange(vcAV1);
+             s.AudioCodecIndex = acAAC;
+             s.ContainerIndex = ctWEBM;
+         },
+         "The Webm container carries only Opus and OggVorbis audio."},
         {"output folder",
          [this](ConversionSettings& s) {
              s.OutputFolder = touch(QStringLiteral("blocker")) + QStringLiteral("/Out");

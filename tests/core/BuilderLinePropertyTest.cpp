@@ -197,9 +197,9 @@ TEST_F(BuilderLineProperty, MencoderLinesNameOnlyTheSourceBare) {
     const QSet<QString> flags{QStringLiteral("-nosound"), QStringLiteral("-nosub"),
                               QStringLiteral("-ass")};
     forEveryRow([&](const QString&) -> QString {
-        // The rows the batch start never gives MEncoder: it refuses ProRes and x265, and moves
-        // Direct Copy and None to FFmpeg.
-        static const QSet<int> neverSent{vcProRes, vcX265, vcDirectCopy, vcNone};
+        // The rows the batch start never gives MEncoder: it refuses ProRes, x265, VP9 and AV1,
+        // and moves Direct Copy and None to FFmpeg.
+        static const QSet<int> neverSent{vcProRes, vcX265, vcVP9, vcAV1, vcDirectCopy, vcNone};
         if (neverSent.contains(settings.VideoCodecIndex))
             return {};
         TMencoderCommandLineCreator creator(context(), item, 0);

@@ -63,6 +63,12 @@ protected:
         s.FlacCompression = 5;
         s.X265Advanced = true;
         s.X265PresetIndex = 10;
+        s.VP9Quality = true;
+        s.VP9CRF = 40;
+        s.AV1Quality = true;
+        s.AV1CRF = 28;
+        s.AV1Preset = 5;
+        s.TenBit = true;
         s.EnableDeint = true;
         s.DeintMethodIndex = 8;
         s.Crop = true;
@@ -164,9 +170,11 @@ TEST_F(ConversionSettingsStore, SavesExactlyTheKeysOfTheTable) {
                      "Out",         "LastDir",
                      "Encoder",     "Profile",
                      "Source",      "convertdownloaded",
-                     "func"}},
+                     "func",        "TenBit"}},
         {"x264", {"Profile", "Preset", "Level", "Tune", "Enabled", "crf", "crf2"}},
         {"x265", {"Enabled", "Preset"}},
+        {"vp9", {"Quality", "CRF"}},
+        {"av1", {"Quality", "CRF", "Preset"}},
         {"prores", {"Profile", "Quality"}},
         {"mpeg", {"audioid2"}},
         {"Effect", {"Deint", "Crop", "CropW", "CropH", "CropX", "CropY", "rotate"}},
@@ -281,7 +289,9 @@ TEST(ConversionSettingsRules, VideoCodecPreselectsContainerEncoderAndEnabling) {
                                 {vcProRes, ctMOV, enFFMpeg, false, true},
                                 {vcDirectCopy, ct3GP, enMEncoder, false, false},
                                 {vcNone, ct3GP, enMEncoder, false, false},
-                                {vcX265, ctMP4, enFFMpeg, true, true}};
+                                {vcX265, ctMP4, enFFMpeg, true, true},
+                                {vcVP9, ctWEBM, enFFMpeg, true, true},
+                                {vcAV1, ctMP4, enFFMpeg, true, true}};
     for (const TCodecRow& row : rows) {
         ConversionSettings s;
         s.ContainerIndex = ct3GP;
@@ -334,7 +344,9 @@ TEST(ConversionSettingsRules, ListsKeepTheirRows) {
         const char* label;
     };
     const TList lists[] = {
-        {L::VideoCodecs(), 13, 12, "x265"},
+        {L::VideoCodecs(), 15, 12, "x265"},
+        {L::VideoCodecs(), 15, 13, "VP9"},
+        {L::VideoCodecs(), 15, 14, "AV1"},
         {L::AudioCodecs(), 12, 11, "Flac"},
         {L::Containers(), 9, 8, "3GP"},
         {L::VideoSizes(), 24, 17, "854x480 "},
@@ -357,5 +369,5 @@ TEST(ConversionSettingsRules, ListsKeepTheirRows) {
         EXPECT_EQ(L::label(entry.list, entry.row), entry.label);
     }
     EXPECT_EQ(L::label(L::VideoCodecs(), -1), "");
-    EXPECT_EQ(L::label(L::VideoCodecs(), 13), "");
+    EXPECT_EQ(L::label(L::VideoCodecs(), 15), "");
 }

@@ -53,6 +53,33 @@ TEST_F(FFmpegBuilderTest, ReferenceLineOnePass) {
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Out/Videos"))).isDir());
 }
 
+// The quality modes replace the bitrate: VP9 with a zero bitrate and a CRF (constant quality),
+// AV1 with a CRF and SVT-AV1's speed preset, which it always takes.
+TEST_F(FFmpegBuilderTest, VP9AndAV1QualityLines) {
+    settings.VideoEncoderListChange(vcVP9);
+    settings.AudioCodecIndex = acOpus;
+    settings.VP9Quality = true;
+    settings.VP9CRF = 33;
+    EXPECT_EQ(
+        single(),
+        withRoot(
+            R"( -y  -itsoffset 0 -threads 4  -i "{R}/Videos/clip.avi"     -c:v libvpx-vp9  -b:v 0 -crf 33   -vf scale=1280:720  -map 0:0 -map 0:1  -c:a libopus -ab 128k  -af aresample=resampler=soxr -ar 44100 -ac 2    "{R}/Out/Videos/clip.webm")"));
+
+    settings.VideoEncoderListChange(vcAV1);
+    settings.AudioCodecIndex = acAAC;
+    settings.AV1Quality = true;
+    settings.AV1CRF = 30;
+    settings.AV1Preset = 10;
+    EXPECT_EQ(
+        single(),
+        withRoot(
+            R"( -y  -itsoffset 0 -threads 4  -i "{R}/Videos/clip.avi"     -c:v libsvtav1  -crf 30   -vf scale=1280:720 -preset 10  -map 0:0 -map 0:1  -strict experimental -c:a aac -ab 128k  -af aresample=resampler=soxr -ar 44100 -ac 2    "{R}/Out/Videos/clip.mp4")"));
+    // With the switch off the rows take the bitrate like every other row.
+    settings.AV1Quality = false;
+    EXPECT_TRUE(test::hasArgs(single(), {"-c:v", "libsvtav1", "-b:v", "1024000", "-vf",
+                                         "scale=1280:720", "-preset", "10", "-map"}));
+}
+
 TEST_F(FFmpegBuilderTest, ReferenceLinesTwoPasses) {
     settings.TwoPass = true;
     const TFFMpegCommandLine lines = build();
@@ -91,7 +118,9 @@ TEST_F(FFmpegBuilderTest, EveryVideoCodecRowGivesItsArguments) {
         {vcProRes, test::TArgv{"-c:v", "prores", "-profile:v", "0", "-qscale:v", "13"} + tail},
         {vcDirectCopy, test::TArgv{"-c:v", "copy"} + tail},
         {vcNone, {"-vn", "-map", "0:1", "-an"}},
-        {vcX265, test::TArgv{"-c:v", "libx265", "-b:v", "1024000"} + tail}};
+        {vcX265, test::TArgv{"-c:v", "libx265", "-b:v", "1024000"} + tail},
+        {vcVP9, test::TArgv{"-c:v", "libvpx-vp9", "-b:v", "1024000"} + tail},
+        {vcAV1, test::TArgv{"-c:v", "libsvtav1", "-b:v", "1024000", "-preset", "8"} + tail}};
     for (const TRowCase& c : cases) {
         settings.VideoCodecIndex = c.row;
         const QString line = single();
@@ -519,6 +548,7 @@ TEST_F(FFmpegBuilderTest, SourcesThatAreNot420AskX264X265AndMpeg2For420) {
         {vcMpeg2, "yuv422p", true},    {vcMpeg2, "bgr24", true},   {vcH264, "yuv420p", false},
         {vcH264, "yuvj420p", false},   {vcX265, "nv12", false},    {vcH264, "", false},
         {vcMpeg4, "bgr24", false},     {vcVP8, "yuv422p", false},  {vcDirectCopy, "bgr24", false},
+        {vcVP9, "yuv444p", true},      {vcAV1, "rgb24", true},     {vcVP9, "yuv420p", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.video) + " " + c.source);
@@ -531,6 +561,17 @@ TEST_F(FFmpegBuilderTest, SourcesThatAreNot420AskX264X265AndMpeg2For420) {
         if (c.asks)
             EXPECT_LT(line.indexOf(ask), line.indexOf(QStringLiteral(" -map ")));
     }
+    // The 10-bit switch widens every source for x265, VP9 and AV1, and keeps a 10-bit one.
+    settings.TenBit = true;
+    const QString tenBit = QStringLiteral(" -pix_fmt yuv420p10le");
+    for (const TCase& c : {TCase{vcX265, "yuv420p", true}, TCase{vcVP9, "yuv420p10le", true},
+                           TCase{vcAV1, "", true}, TCase{vcH264, "yuv420p", false}}) {
+        SCOPED_TRACE(std::to_string(c.video) + " " + c.source);
+        settings.VideoCodecIndex = c.video;
+        item.VideoPixelFormat = QString::fromLatin1(c.source);
+        EXPECT_EQ(single().contains(tenBit), c.asks);
+    }
+    settings.TenBit = false;
     // With the request the 4:2:0 line is otherwise the same line.
     settings.VideoCodecIndex = vcH264;
     item.VideoPixelFormat = QStringLiteral("yuv420p");

@@ -125,7 +125,7 @@ TEST_F(MencoderBuilderTest, EveryVideoCodecRowGivesItsParts) {
             << TConversionLists::VideoCodecs().at(c.row).toStdString();
     }
     // The rows the batch start never gives MEncoder still make a line without video options.
-    for (const int row : {vcProRes, vcNone, vcX265}) {
+    for (const int row : {vcProRes, vcNone, vcX265, vcVP9, vcAV1}) {
         settings.VideoCodecIndex = row;
         EXPECT_EQ(test::argv(single()), (test::TArgv{"-mc", "0", "-aid", "1"} + tail)) << row;
     }

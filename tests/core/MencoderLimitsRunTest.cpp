@@ -248,8 +248,9 @@ TEST_F(MencoderLimitsRunTest, EveryRefusedCombinationFailsForReal) {
     int tried = 0;
     for (const TMencoderLimits::TLimit& limit : TMencoderLimits::Limits()) {
         const TCombination c = combinationOf(limit);
-        // Speex, Opus, ProRes and x265 make no MEncoder line at all.
-        if (c.video == vcProRes || c.video == vcX265 || c.audio == acSpeex || c.audio == acOpus)
+        // Speex, Opus, ProRes, x265, VP9 and AV1 make no MEncoder line at all.
+        if (c.video == vcProRes || c.video == vcX265 || c.video == vcVP9 || c.video == vcAV1 ||
+            c.audio == acSpeex || c.audio == acOpus)
             continue;
         SCOPED_TRACE(labelOf(c).toStdString());
         ASSERT_TRUE(TMencoderLimits::Matches(

@@ -29,6 +29,7 @@ bool TEvenFrame::NeededBy(int videoRow) {
     case vcHuffyuv:
     case vcProRes:
     case vcX265:
+    case vcAV1:
         return true;
     default:
         return false;

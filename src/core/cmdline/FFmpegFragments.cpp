@@ -41,8 +41,9 @@ constexpr std::array<const char*, 12> kAudioOpeners{"",
 constexpr std::array<const char*, 12> kAudioBitrateEnds{"",    "k ",  "k ", "k ", "", "k ",
                                                         "k  ", "k  ", "k ", "k ", "", ""};
 
-// By video row: Mpeg 1, Mpeg 2, Xvid, Mpeg 4, H264, FLV, WMV, VP8 (the rows with a bitrate).
-constexpr std::array<const char*, 13> kVideoBitrateOpeners{" -c:v mpeg1video  -b:v ",
+// By video row: Mpeg 1, Mpeg 2, Xvid, Mpeg 4, H264, FLV, WMV, VP8, x265, VP9, AV1 (the rows with
+// a bitrate).
+constexpr std::array<const char*, 15> kVideoBitrateOpeners{" -c:v mpeg1video  -b:v ",
                                                            " -c:v mpeg2video  -b:v ",
                                                            " -c:v libxvid  -b:v ",
                                                            " -c:v mpeg4  -b:v ",
@@ -54,7 +55,9 @@ constexpr std::array<const char*, 13> kVideoBitrateOpeners{" -c:v mpeg1video  -b
                                                            "",
                                                            "",
                                                            "",
-                                                           " -c:v libx265  -b:v "};
+                                                           " -c:v libx265  -b:v ",
+                                                           " -c:v libvpx-vp9  -b:v ",
+                                                           " -c:v libsvtav1  -b:v "};
 
 constexpr std::array<const char*, 7> kAspects{"",
                                               "-aspect 4:3",
@@ -231,7 +234,8 @@ std::optional<QString> TFFmpegFragments::bitrate(QString& errorText) const {
 }
 
 std::optional<QString> TFFmpegFragments::codecBitrate(QString& errorText) const {
-    if (VideoBitrateOpener(FSettings.VideoCodecIndex).isEmpty() || FSettings.useCRF())
+    if (VideoBitrateOpener(FSettings.VideoCodecIndex).isEmpty() || FSettings.useCRF() ||
+        FSettings.useQuality())
         return QString();
     return bitrate(errorText);
 }
@@ -242,6 +246,18 @@ QString TFFmpegFragments::video(const QString& bitrate, const QString& tail, con
     case vcH264:
         if (FSettings.useCRF())
             return QStringLiteral(" -c:v libx264  -crf ") + crf + kBlank + tail;
+        break;
+    case vcVP9:
+        // libvpx takes a zero bitrate with a CRF as constant quality; with a bitrate as well
+        // the CRF would only bound the quality under that bitrate.
+        if (FSettings.VP9Quality)
+            return QStringLiteral(" -c:v libvpx-vp9  -b:v 0 -crf ") +
+                   QString::number(FSettings.VP9CRF) + kBlank + tail;
+        break;
+    case vcAV1:
+        if (FSettings.AV1Quality)
+            return QStringLiteral(" -c:v libsvtav1  -crf ") + QString::number(FSettings.AV1CRF) +
+                   kBlank + tail;
         break;
     case vcWMV:
         // The frame rate stands before the codec as well as in the tail.
@@ -286,6 +302,8 @@ QString TFFmpegFragments::codecOptions() const {
                QStringLiteral(" -qscale:v ") + QString::number(FSettings.ProResQuality);
     case vcX265:
         return FSettings.X265Advanced ? PresetText(FSettings.X265PresetIndex) : QString();
+    case vcAV1:
+        return QStringLiteral(" -preset ") + QString::number(FSettings.AV1Preset);
     default:
         return {};
     }
@@ -316,7 +334,11 @@ QString TFFmpegFragments::pixelFormat(const QString& sourcePixelFormat) const {
     static const QStringList kPlayable{QStringLiteral("yuv420p"), QStringLiteral("yuvj420p"),
                                        QStringLiteral("nv12"), QStringLiteral("nv21")};
     const int videoRow = FSettings.VideoCodecIndex;
-    if (videoRow != vcH264 && videoRow != vcX265 && videoRow != vcMpeg2)
+    // A 10-bit source stays 10-bit; any other is widened, as the switch asks.
+    if (FSettings.TenBit && (videoRow == vcX265 || videoRow == vcVP9 || videoRow == vcAV1))
+        return QStringLiteral(" -pix_fmt yuv420p10le");
+    if (videoRow != vcH264 && videoRow != vcX265 && videoRow != vcMpeg2 && videoRow != vcVP9 &&
+        videoRow != vcAV1)
         return {};
     if (sourcePixelFormat.isEmpty() || kPlayable.contains(sourcePixelFormat))
         return {};

@@ -67,10 +67,11 @@ public:
     QString filters(bool deinterlace, const QSize& sourceFrame = QSize()) const;
     // "-crf" value: the typed CRF with commas replaced by points.
     QString crf() const;
-    // " -pix_fmt yuv420p" where the chosen encoder (x264, x265, MPEG-2) would keep the source's
-    // pixel format and that is not 8-bit 4:2:0 (RGB, 4:2:2, 4:4:4, 10-bit, grey): phones,
+    // " -pix_fmt yuv420p" where the chosen encoder (x264, x265, MPEG-2, VP9, AV1) would keep the
+    // source's pixel format and that is not 8-bit 4:2:0 (RGB, 4:2:2, 4:4:4, 10-bit, grey): phones,
     // browsers and DVD players play only 4:2:0. Empty for a 4:2:0 source, an unknown format and
-    // every other encoder.
+    // every other encoder. With the 10-bit switch, x265, VP9 and AV1 get " -pix_fmt yuv420p10le"
+    // whatever the source.
     QString pixelFormat(const QString& sourcePixelFormat) const;
 
 private:

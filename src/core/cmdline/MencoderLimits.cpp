@@ -37,6 +37,8 @@ QList<TMencoderLimits::TLimit> makeLimits() {
         {-1, {}, {acOpus}, false, codecRefusal("audio", "Opus")},
         {-1, {vcProRes}, {}, false, codecRefusal("video", "ProRes")},
         {-1, {vcX265}, {}, false, codecRefusal("video", "x265")},
+        {-1, {vcVP9}, {}, false, codecRefusal("video", "VP9")},
+        {-1, {vcAV1}, {}, false, codecRefusal("video", "AV1")},
         // Built without faac; its libavcodec AC-3 encoder refuses the channel layout it is given.
         {-1, {}, {acAAC}, false, codecRefusal("audio", "AAC")},
         {-1, {}, {acAC3}, false, codecRefusal("audio", "AC3")},

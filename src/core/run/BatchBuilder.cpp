@@ -110,6 +110,28 @@ bool TBatchBuilder::CorrectChoices() {
         (FSettings.AudioCodecIndex != acOggVorbis || FSettings.ContainerIndex != ctWEBM))
         return message(QStringLiteral("VP8 video codec works with only OggVorbis as audio codec "
                                       "and Webm as container."));
+    return CheckContainerCarries();
+}
+
+// FFmpeg learns that a muxer has no tag for a codec only after the encoder has opened, and
+// SVT-AV1 then never returns: AV1 into such a container would hang the batch.
+bool TBatchBuilder::CheckContainerCarries() {
+    const int video = FSettings.VideoCodecIndex;
+    const int audio = FSettings.AudioCodecIndex;
+    const int container = FSettings.ContainerIndex;
+    const bool modern = video == vcVP9 || video == vcAV1;
+    const bool mp4MkvWebm = container == ctMP4 || container == ctMKV || container == ctWEBM;
+    if (modern && !mp4MkvWebm && !(video == vcVP9 && container == ctAVI))
+        return message(video == vcVP9 ? QStringLiteral("VP9 video codec works with only MP4, MKV, "
+                                                       "Webm and AVI as container.")
+                                      : QStringLiteral("AV1 video codec works with only MP4, MKV "
+                                                       "and Webm as container."));
+    if (audio == acOpus && video != vcNone && !mp4MkvWebm)
+        return message(QStringLiteral("Opus audio codec works with only MP4, MKV and Webm as "
+                                      "container."));
+    if (modern && container == ctWEBM && audio != acOpus && audio != acOggVorbis && audio != acNone)
+        return message(QStringLiteral("The Webm container carries only Opus and OggVorbis "
+                                      "audio."));
     return true;
 }
 

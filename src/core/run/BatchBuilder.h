@@ -83,6 +83,8 @@ private:
     void ReportDroppedSources();
     bool CheckChoices();
     bool CheckMencoderChoices();
+    // Video and audio rows that the chosen container cannot carry.
+    bool CheckContainerCarries();
     bool CorrectChoices();
     bool PrepareFolders();
     void DropVanishedSources();

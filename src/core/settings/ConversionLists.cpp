@@ -16,7 +16,7 @@ QStringList numbered(int first, int last) {
 const QStringList& TConversionLists::VideoCodecs() {
     static const QStringList list{"Mpeg 1",      "Mpeg 2", "Xvid", "Mpeg 4",  "H264",
                                   "FLV",         "WMV",    "VP8",  "Huffyuv", "ProRes",
-                                  "Direct Copy", "None",   "x265"};
+                                  "Direct Copy", "None",   "x265", "VP9",     "AV1"};
     return list;
 }
 

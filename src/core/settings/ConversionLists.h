@@ -19,7 +19,9 @@ enum TVideoCodecRow : int {
     vcProRes,
     vcDirectCopy,
     vcNone,
-    vcX265
+    vcX265,
+    vcVP9,
+    vcAV1
 };
 
 // Rows of the audio codec list.

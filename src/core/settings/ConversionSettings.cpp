@@ -11,6 +11,8 @@ namespace {
 const QString kOptions = QStringLiteral("Options");
 const QString kX264 = QStringLiteral("x264");
 const QString kX265 = QStringLiteral("x265");
+const QString kVP9 = QStringLiteral("vp9");
+const QString kAV1 = QStringLiteral("av1");
 const QString kProRes = QStringLiteral("prores");
 const QString kMpeg = QStringLiteral("mpeg");
 const QString kEffect = QStringLiteral("Effect");
@@ -46,6 +48,7 @@ void ConversionSettings::VideoEncoderListChange(int index) {
     case vcMpeg4:
     case vcH264:
     case vcX265:
+    case vcAV1:
         ContainerIndex = ctMP4;
         EncoderIndex = enFFMpeg;
         break;
@@ -58,6 +61,7 @@ void ConversionSettings::VideoEncoderListChange(int index) {
         EncoderIndex = enFFMpeg;
         break;
     case vcVP8:
+    case vcVP9:
         ContainerIndex = ctWEBM;
         EncoderIndex = enFFMpeg;
         break;
@@ -103,7 +107,7 @@ bool ConversionSettings::videoBitrateUsed() const {
     case vcNone:
         return false;
     default:
-        return VideoCodecIndex >= 0 && !useCRF();
+        return VideoCodecIndex >= 0 && !useCRF() && !useQuality();
     }
 }
 
@@ -157,6 +161,12 @@ void ConversionSettings::LoadSettings(const TSettingsFile& file) {
     X264CRF = file.readString(kX264, QStringLiteral("crf2"), QStringLiteral("23"));
     X265Advanced = file.readBool(kX265, QStringLiteral("Enabled"), false);
     X265PresetIndex = readRow(file, kX265, QStringLiteral("Preset"), 0, L::X264Presets());
+    VP9Quality = file.readBool(kVP9, QStringLiteral("Quality"), false);
+    VP9CRF = readRanged(file, kVP9, QStringLiteral("CRF"), 31, 0, QualityCRFMax);
+    AV1Quality = file.readBool(kAV1, QStringLiteral("Quality"), false);
+    AV1CRF = readRanged(file, kAV1, QStringLiteral("CRF"), 35, 0, QualityCRFMax);
+    AV1Preset = readRanged(file, kAV1, QStringLiteral("Preset"), 8, 0, AV1PresetMax);
+    TenBit = file.readBool(kOptions, QStringLiteral("TenBit"), false);
     ProResProfileIndex = readRow(file, kProRes, QStringLiteral("Profile"), 0, L::ProResProfiles());
     ProResQuality = readRanged(file, kProRes, QStringLiteral("Quality"), 13, 0, ProResQualityMax);
     NoAudioIdForMpeg = file.readBool(kMpeg, QStringLiteral("audioid2"), true);
@@ -195,6 +205,12 @@ void ConversionSettings::SaveSettings(TSettingsFile& file) const {
     file.writeString(kX264, QStringLiteral("crf2"), X264CRF);
     file.writeBool(kX265, QStringLiteral("Enabled"), X265Advanced);
     file.writeInteger(kX265, QStringLiteral("Preset"), X265PresetIndex);
+    file.writeBool(kVP9, QStringLiteral("Quality"), VP9Quality);
+    file.writeInteger(kVP9, QStringLiteral("CRF"), VP9CRF);
+    file.writeBool(kAV1, QStringLiteral("Quality"), AV1Quality);
+    file.writeInteger(kAV1, QStringLiteral("CRF"), AV1CRF);
+    file.writeInteger(kAV1, QStringLiteral("Preset"), AV1Preset);
+    file.writeBool(kOptions, QStringLiteral("TenBit"), TenBit);
     file.writeInteger(kProRes, QStringLiteral("Profile"), ProResProfileIndex);
     file.writeInteger(kProRes, QStringLiteral("Quality"), ProResQuality);
     file.writeBool(kMpeg, QStringLiteral("audioid2"), NoAudioIdForMpeg);

@@ -67,6 +67,15 @@ struct ConversionSettings {
     int FlacCompression = 12;
     bool X265Advanced = false;
     int X265PresetIndex = 0;
+    // VP9 and AV1 encode at the typed bitrate unless their quality mode is on.
+    bool VP9Quality = false;
+    int VP9CRF = 31;
+    bool AV1Quality = false;
+    int AV1CRF = 35;
+    // SVT-AV1's speed preset: 0 is the slowest and best, 13 the fastest.
+    int AV1Preset = 8;
+    // x265, VP9 and AV1 write 10-bit 4:2:0, which bands less in gradients.
+    bool TenBit = false;
 
     // Filters.
     bool EnableDeint = false;
@@ -85,6 +94,8 @@ struct ConversionSettings {
     static constexpr int ProResQualityMax = 32;
     static constexpr int FlacCompressionMax = 12;
     static constexpr int X264CRFMax = 51;
+    static constexpr int QualityCRFMax = 63; // VP9 and AV1
+    static constexpr int AV1PresetMax = 13;
     static constexpr int VolumeMEncoderMin = -200;
     static constexpr int VolumeMEncoderMax = 60;
     static constexpr int VolumeFFmpegMax = 100;
@@ -109,8 +120,13 @@ struct ConversionSettings {
     bool x264CRFEditEnabled() const { return X264Advanced && X264UseCRF; }
     // The CRF case of the summaries and builders: H264 with the advanced switch and CRF both on.
     bool useCRF() const { return VideoCodecIndex == vcH264 && X264Advanced && X264UseCRF; }
+    // The quality case of VP9 and AV1: the chosen row with its quality switch on.
+    bool useQuality() const {
+        return (VideoCodecIndex == vcVP9 && VP9Quality) || (VideoCodecIndex == vcAV1 && AV1Quality);
+    }
 
-    // Codec options in `Settings.ini` (sections Options, x264, x265, prores, mpeg).
+    // Codec options in `Settings.ini` (sections Options, x264, x265, vp9, av1,
+    // prores, mpeg).
     void LoadSettings(const TSettingsFile& file);
     void SaveSettings(TSettingsFile& file) const;
     // Filters in `Settings.ini` (sections Effect and Effects).

@@ -46,9 +46,13 @@ QStringList TOptionSummary::VideoLines(const ConversionSettings& settings, bool 
 }
 
 QStringList TOptionSummary::QualityLines(const ConversionSettings& settings) {
-    const QString quality = settings.useCRF() ? QStringLiteral("CRF: ") + settings.X264CRF
-                                              : QStringLiteral("Bitrate: ") +
-                                                    settings.VideoBitrate + QStringLiteral(" kbps");
+    QString quality = QStringLiteral("Bitrate: ") + settings.VideoBitrate + QStringLiteral(" kbps");
+    if (settings.useCRF())
+        quality = QStringLiteral("CRF: ") + settings.X264CRF;
+    else if (settings.useQuality())
+        quality =
+            QStringLiteral("CRF: ") +
+            QString::number(settings.VideoCodecIndex == vcVP9 ? settings.VP9CRF : settings.AV1CRF);
     return {quality, QStringLiteral("Size: ") + sizeText(settings)};
 }
 

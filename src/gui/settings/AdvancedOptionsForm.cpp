@@ -174,6 +174,7 @@ QWidget* TAdvancedOptionsForm::CreateTabs() {
     onCheck(FX265Btn, [](ConversionSettings& s, bool on) { s.X265Advanced = on; });
     onRow(FX265PresetList, [](ConversionSettings& s, int row) { s.X265PresetIndex = row; });
     pages->addTab(x265, QStringLiteral("x265"));
+    pages->addTab(CreateVP9AV1Page(), QStringLiteral("VP9 / AV1"));
     pages->addTab(CreateProResPage(), QStringLiteral("ProRes"));
     pages->addTab(CreateFlacPage(), QStringLiteral("FLAC"));
     return pages;
@@ -208,6 +209,38 @@ QWidget* TAdvancedOptionsForm::CreateX264Page() {
     onCheck(FX264CRFBtn, [](ConversionSettings& s, bool on) { s.X264UseCRF = on; });
     connect(FX264CRFEdit, &QSpinBox::valueChanged, this,
             [this](int value) { FStore.conversion().X264CRF = QString::number(value); });
+    return page;
+}
+
+QWidget* TAdvancedOptionsForm::CreateVP9AV1Page() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    FVP9QualityBtn = C::check(page, QStringLiteral("VP9QualityBtn"),
+                              QStringLiteral("VP9: constant quality (CRF) instead of bitrate"));
+    FVP9CRFEdit = C::spin(page, QStringLiteral("VP9CRFEdit"), 0, ConversionSettings::QualityCRFMax);
+    FAV1QualityBtn = C::check(page, QStringLiteral("AV1QualityBtn"),
+                              QStringLiteral("AV1: CRF instead of bitrate"));
+    FAV1CRFEdit = C::spin(page, QStringLiteral("AV1CRFEdit"), 0, ConversionSettings::QualityCRFMax);
+    FAV1PresetEdit =
+        C::spin(page, QStringLiteral("AV1PresetEdit"), 0, ConversionSettings::AV1PresetMax);
+    grid->addWidget(FVP9QualityBtn, 0, 0);
+    grid->addWidget(FVP9CRFEdit, 0, 1);
+    grid->addWidget(FAV1QualityBtn, 1, 0);
+    grid->addWidget(FAV1CRFEdit, 1, 1);
+    C::addRow(grid, QStringLiteral("AV1 preset (0 slowest, 13 fastest):"), FAV1PresetEdit);
+    FTenBitBtn = C::check(page, QStringLiteral("TenBitBtn"),
+                          QStringLiteral("10-bit video with x265, VP9 and AV1"));
+    grid->addWidget(FTenBitBtn, grid->rowCount(), 0, 1, 2);
+    grid->setRowStretch(grid->rowCount(), 1);
+    onCheck(FTenBitBtn, [](ConversionSettings& s, bool on) { s.TenBit = on; });
+    onCheck(FVP9QualityBtn, [](ConversionSettings& s, bool on) { s.VP9Quality = on; });
+    onCheck(FAV1QualityBtn, [](ConversionSettings& s, bool on) { s.AV1Quality = on; });
+    connect(FVP9CRFEdit, &QSpinBox::valueChanged, this,
+            [this](int value) { FStore.conversion().VP9CRF = value; });
+    connect(FAV1CRFEdit, &QSpinBox::valueChanged, this,
+            [this](int value) { FStore.conversion().AV1CRF = value; });
+    connect(FAV1PresetEdit, &QSpinBox::valueChanged, this,
+            [this](int value) { FStore.conversion().AV1Preset = value; });
     return page;
 }
 
@@ -314,6 +347,12 @@ void TAdvancedOptionsForm::ShowValues() {
     C::showValue(FX264CRFEdit, s.X264CRF.toInt());
     C::showChecked(FX265Btn, s.X265Advanced);
     C::showRow(FX265PresetList, s.X265PresetIndex);
+    C::showChecked(FVP9QualityBtn, s.VP9Quality);
+    C::showValue(FVP9CRFEdit, s.VP9CRF);
+    C::showChecked(FAV1QualityBtn, s.AV1Quality);
+    C::showValue(FAV1CRFEdit, s.AV1CRF);
+    C::showValue(FAV1PresetEdit, s.AV1Preset);
+    C::showChecked(FTenBitBtn, s.TenBit);
     C::showRow(FProResProfileList, s.ProResProfileIndex);
     C::showSlider(FProResQualitySlider, FProResQualityEdit, s.ProResQuality);
     C::showSlider(FFlacSlider, FFlacLevelEdit, s.FlacCompression);
@@ -339,6 +378,8 @@ void TAdvancedOptionsForm::ApplyEnabling() {
         control->setEnabled(s.X264Advanced);
     FX264CRFEdit->setEnabled(s.x264CRFEditEnabled());
     FX265PresetList->setEnabled(s.X265Advanced);
+    FVP9CRFEdit->setEnabled(s.VP9Quality);
+    FAV1CRFEdit->setEnabled(s.AV1Quality);
     FFFmpegVideoCustomEdit->setEnabled(s.CustomFFmpegVideoOn);
     FFFmpegAudioCustomEdit->setEnabled(s.CustomFFmpegAudioOn);
     FMencoderVideoCustomEdit->setEnabled(s.CustomMEncoderVideoOn);

@@ -37,6 +37,7 @@ private:
     QWidget* CreateCustomGroup();
     QWidget* CreateTabs();
     QWidget* CreateX264Page();
+    QWidget* CreateVP9AV1Page();
     QWidget* CreateProResPage();
     QWidget* CreateFlacPage();
     void ApplyEnabling();
@@ -78,6 +79,12 @@ private:
     QSpinBox* FX264CRFEdit = nullptr;
     QCheckBox* FX265Btn = nullptr;
     QComboBox* FX265PresetList = nullptr;
+    QCheckBox* FVP9QualityBtn = nullptr;
+    QSpinBox* FVP9CRFEdit = nullptr;
+    QCheckBox* FAV1QualityBtn = nullptr;
+    QSpinBox* FAV1CRFEdit = nullptr;
+    QSpinBox* FAV1PresetEdit = nullptr;
+    QCheckBox* FTenBitBtn = nullptr;
     QComboBox* FProResProfileList = nullptr;
     QSlider* FProResQualitySlider = nullptr;
     QLineEdit* FProResQualityEdit = nullptr;
