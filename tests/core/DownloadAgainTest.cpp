@@ -22,14 +22,6 @@ using namespace brivantor::test;
 
 namespace {
 
-// The streams of a media file, as FFprobe names their kinds ("video", "audio").
-QStringList streamKinds(const QString& path) {
-    const TRunResult result =
-        runProgram(QStringLiteral("ffprobe"),
-                   {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", path});
-    return result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 class DownloadAgainTest : public ::testing::Test {
 protected:
     DownloadAgainTest() : FBench(true) {}

@@ -27,14 +27,6 @@ using namespace brivantor::test;
 
 namespace {
 
-// The streams of a media file, as FFprobe names their kinds ("video", "audio").
-QStringList streamKinds(const QString& path) {
-    const TRunResult result =
-        runProgram(QStringLiteral("ffprobe"),
-                   {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", path});
-    return result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 QStringList filesIn(const QString& folder) {
     QStringList files;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);

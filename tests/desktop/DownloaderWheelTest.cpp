@@ -28,10 +28,6 @@ using namespace brivantor;
 
 namespace {
 
-QPoint centreOf(const QWidget* widget) {
-    return widget->mapToGlobal(widget->rect().center());
-}
-
 // Counts the wheel steps the display delivers to the application's windows: each arrives once at
 // its window, before the widgets pass it up their chain.
 struct TWheelCounter : QObject {
@@ -89,7 +85,7 @@ TEST(DownloaderWheel, AStepAnywhereOnTheTabMovesTheFramesOneLine) {
         {panel->StartDownloadBtn, test::TPointerButton::WheelUp, 1, 1},
     };
     for (const TTurn& turn : turns) {
-        test::pointerClick(centreOf(turn.over), turn.wheel, turn.steps);
+        test::pointerClick(test::centreOf(turn.over), turn.wheel, turn.steps);
         EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == turn.lines * line; }, 5000))
             << "over " << turn.over->metaObject()->className() << ": " << bar->value();
     }
@@ -100,7 +96,7 @@ TEST(DownloaderWheel, AStepAnywhereOnTheTabMovesTheFramesOneLine) {
     // Nothing moving proves something only once the turn has arrived: wait for the window to
     // receive both steps (their handling ends before the wait looks again), then look.
     TWheelCounter wheels;
-    test::pointerClick(centreOf(logs), test::TPointerButton::WheelDown, 2);
+    test::pointerClick(test::centreOf(logs), test::TPointerButton::WheelDown, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return wheels.steps >= 2; }, 5000))
         << "the wheel never reached the window: " << wheels.steps;
     EXPECT_EQ(bar->value(), line) << "the converter tab is shown";

@@ -36,10 +36,6 @@ namespace {
 
 constexpr int WaitMs = 60000;
 
-QPoint centreOf(const QWidget* widget) {
-    return widget->mapToGlobal(widget->rect().center());
-}
-
 class MainWindowRuns : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,7 +81,7 @@ protected:
         QTest::keyClick(panel->LinkEdit, Qt::Key_Return);
         ASSERT_EQ(panel->frames().size(), 1) << FAnswers.texts.join('|').toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->StartDownloadBtn));
-        test::pointerClick(centreOf(panel->StartDownloadBtn));
+        test::pointerClick(test::centreOf(panel->StartDownloadBtn));
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel->run().running(); }, WaitMs));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !test::processesHolding(FServer.url(QStringLiteral("slow"))).isEmpty(); },
@@ -177,7 +173,7 @@ TEST_F(MainWindowRuns, ClosingDuringAToolRunStopsItAndTheProgramEnds) {
     fields.at(0)->setText(audio);
     fields.at(1)->setText(image);
     fields.at(2)->setText(QStringLiteral("still"));
-    test::pointerClick(centreOf(tool->startButton()));
+    test::pointerClick(test::centreOf(tool->startButton()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tool->run().running(); }, WaitMs))
         << FAnswers.texts.join('|').toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !test::processesHolding(audio).isEmpty(); }, WaitMs));

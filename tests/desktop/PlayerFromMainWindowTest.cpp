@@ -45,10 +45,6 @@ constexpr int WaitMs = 15000;
 constexpr double ClipSeconds = 6;
 constexpr double FrameSeconds = 1.0 / 25;
 
-QPoint centreOf(const QWidget* widget) {
-    return widget->mapToGlobal(widget->rect().center());
-}
-
 class PlayerFromMainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,7 +102,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         // A click where the pointer already rests reaches the button late: each press moves it.
         static int presses = 0;
-        test::pointerClick(centreOf(button) + QPoint(++presses % 2 == 0 ? 2 : -2, 0));
+        test::pointerClick(test::centreOf(button) + QPoint(++presses % 2 == 0 ? 2 : -2, 0));
         // The press arrives through the X server; the events it makes are handled here.
         QCoreApplication::processEvents();
     }

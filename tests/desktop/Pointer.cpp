@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace brivantor::test {
@@ -17,6 +18,10 @@ void pointerClick(const QPoint& place, TPointerButton button, int times) {
          QString::number(place.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
          QString::number(times), QString::number(static_cast<int>(button))});
     EXPECT_EQ(click.exitCode, 0) << click.output.toStdString();
+}
+
+QPoint centreOf(const QWidget* widget) {
+    return widget->mapToGlobal(widget->rect().center());
 }
 
 } // namespace brivantor::test

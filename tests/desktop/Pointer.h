@@ -2,6 +2,8 @@
 
 #include <QPoint>
 
+class QWidget;
+
 namespace brivantor::test {
 
 // The X server's own pointer, moved and pressed as the user's hand would (xdotool through the
@@ -13,5 +15,7 @@ bool pointerAvailable();
 // Moves the pointer to `place` on the screen and presses the button there `times` times; a wheel
 // button press is one step of the wheel. Fails the test when xdotool fails.
 void pointerClick(const QPoint& place, TPointerButton button = TPointerButton::Left, int times = 1);
+// The middle of a widget on the screen, where the pointer presses it.
+QPoint centreOf(const QWidget* widget);
 
 } // namespace brivantor::test

@@ -118,10 +118,6 @@ protected:
         return false;
     }
 
-    static QPoint centreOf(const QWidget* widget) {
-        return widget->mapToGlobal(widget->rect().center());
-    }
-
     QTemporaryDir FRoot;
     TBranding FBranding;
     test::TRecordingPrompt FPrompt;
@@ -137,7 +133,7 @@ TEST_F(Tray, SendToTrayHidesTheWindowAndAClickOnTheIconBringsItBack) {
     StartConverting();
     QSystemTrayIcon* icon = FForm->trayIcon();
 
-    test::pointerClick(centreOf(FForm->converterRun()->convertingView()->sendToTrayButton()));
+    test::pointerClick(test::centreOf(FForm->converterRun()->convertingView()->sendToTrayButton()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->isHidden(); }, WaitMs));
     EXPECT_TRUE(icon->isVisible());
     // Docked: the tray host gave the icon a place on the screen.
@@ -159,7 +155,7 @@ TEST_F(Tray, WithoutATrayTheWindowIsMinimisedAndTheUserToldWhy) {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     StartConverting();
 
-    test::pointerClick(centreOf(FForm->converterRun()->convertingView()->sendToTrayButton()));
+    test::pointerClick(test::centreOf(FForm->converterRun()->convertingView()->sendToTrayButton()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !FPrompt.messages.isEmpty(); }, WaitMs));
     EXPECT_EQ(FPrompt.captions, QStringList{QStringLiteral("Info")});
     EXPECT_EQ(FPrompt.messages,

@@ -60,6 +60,15 @@ TRunResult runProgram(const QString& program, const QStringList& arguments,
     return result;
 }
 
+QStringList streamKinds(const QString& path) {
+    const TRunResult result =
+        runProgram(QStringLiteral("ffprobe"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                    QStringLiteral("stream=codec_type"), QStringLiteral("-of"),
+                    QStringLiteral("csv=p=0"), path});
+    return result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QProcessEnvironment isolatedHome(const QString& root) {
     const QDir folder(root);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -31,6 +31,9 @@ TRunResult runProgram(const QString& program, const QStringList& arguments,
                       const QString& workingDirectory = {}, int timeoutMs = 120000,
                       const QProcessEnvironment& environment = {});
 
+// The kinds of a media file's streams, in order, as FFprobe names them ("video", "audio").
+QStringList streamKinds(const QString& path);
+
 // The environment for one of our programs that must not touch the user's files: HOME,
 // XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and TMPDIR point to "home", "data", "config",
 // "cache" and "tmp" inside `root`, which are made (with "home/Documents"). Settings then live

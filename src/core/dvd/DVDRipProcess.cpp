@@ -198,15 +198,8 @@ void TDVDRipProcess::CommandFailed(const TEncodeJob& job) {
 void TDVDRipProcess::DeleteUnfinishedFiles(int row) {
     const QStringList files = FJobFiles.take(row);
     for (const QString& path : files) {
-        if (!QFileInfo(path).isFile())
-            continue;
-        QFile file(path);
-        if (file.remove())
-            AddToLog(TAppLog::MainChannel,
-                     QStringLiteral("Deleted unfinished file: ") + QFileInfo(path).fileName());
-        else
-            AddToLog(TAppLog::MainChannel, QStringLiteral("Cannot delete unfinished file ") + path +
-                                               QStringLiteral(": ") + file.errorString());
+        if (QFileInfo(path).isFile())
+            TMyProcess::RemoveUnfinishedFile(path);
     }
 }
 

@@ -332,6 +332,10 @@ void TMyProcess::DeleteUnfinishedFile(const TEncodeJob& job) {
                                            QStringLiteral(" because it is a source file."));
         return;
     }
+    RemoveUnfinishedFile(path);
+}
+
+void TMyProcess::RemoveUnfinishedFile(const QString& path) {
     QFile file(path);
     if (file.remove())
         AddToLog(TAppLog::MainChannel,

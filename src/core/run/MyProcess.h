@@ -110,6 +110,8 @@ public:
 
     // The name of a job's tool for messages: the program's file name.
     static QString ToolName(const TEncodeJob& job);
+    // Deletes an unfinished output and says so on the main log, or says why it could not.
+    static void RemoveUnfinishedFile(const QString& path);
 
 Q_SIGNALS:
     // A job ended normally (whatever its exit code); the batch advances by one.
