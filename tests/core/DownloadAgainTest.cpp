@@ -13,6 +13,7 @@
 #include "settings/ConversionSettings.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -128,8 +129,7 @@ TEST_F(DownloadAgainTest, AFileWithItsSoundIsSkippedAndOneWithoutIsFetchedAgain)
     EXPECT_EQ(QFileInfo(file).lastModified(), fetched);
 
     // The same name without sound is not the download: the link is handed to yt-dlp again, and
-    // the link's log says so. (The download line keeps yt-dlp's "-w", so yt-dlp itself leaves
-    // a file it finds under that name as it is.)
+    // the new download takes a name of its own beside that file, with its sound.
     const QString silent = FBench.path(QStringLiteral("silent.mp4"));
     ASSERT_EQ(
         runProgram(ffmpegPath(), {"-v", "error", "-i", file, "-an", "-c", "copy", silent}).exitCode,
@@ -144,6 +144,10 @@ TEST_F(DownloadAgainTest, AFileWithItsSoundIsSkippedAndOneWithoutIsFetchedAgain)
     EXPECT_TRUE(started.first().contains(page)) << started.first().toStdString();
     EXPECT_FALSE(states[0].contains(QStringLiteral("Already downloaded 100")));
     EXPECT_EQ(states[0].last(), QStringLiteral("Done 100"));
+    EXPECT_EQ(streamKinds(file), QStringList({"video"}));
+    EXPECT_EQ(streamKinds(downloaded(QStringLiteral("NA - Clip One (1)_1.mp4"))),
+              QStringList({"video", "audio"}))
+        << QDir(downloaded(QString())).entryList(QDir::Files).join(' ').toStdString();
 }
 
 } // namespace
