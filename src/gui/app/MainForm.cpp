@@ -413,11 +413,15 @@ bool TMainForm::RunsCloseQuery() {
     return FPrompt.question(QStringLiteral("Confirm"), text);
 }
 
-void TMainForm::StopEverythingForClose() {
-    // A run in progress ends before anything is saved or cleaned.
+// A run in progress ends before anything is saved or cleaned.
+void TMainForm::StopRuns() {
     FConverterRun->StopForClose();
     FDownloaderPanel->StopForClose();
     FDvdJobs->StopForClose();
+}
+
+void TMainForm::StopEverythingForClose() {
+    StopRuns();
     // Closing a tool window stops its run and deletes what the run made.
     QList<QWidget*> windows{FPreviewForm, FRangeEditorForm, FLogForm, FAboutForm};
     for (TToolWindow* tool : toolWindows())
@@ -430,9 +434,7 @@ void TMainForm::StopEverythingForClose() {
 }
 
 void TMainForm::EndOnSignal(int signalNumber) {
-    FConverterRun->StopForClose();
-    FDownloaderPanel->StopForClose();
-    FDvdJobs->StopForClose();
+    StopRuns();
     FormCloseQuery();
     FormClose();
     hide();

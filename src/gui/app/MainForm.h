@@ -141,6 +141,7 @@ private:
     // True when the window may close.
     bool RunsCloseQuery();
     // Closing: every run and player ends, and no window of ours stays behind.
+    void StopRuns();
     void StopEverythingForClose();
     void ApplySkin();
     QIcon TrayPicture() const;
